@@ -1,0 +1,50 @@
+# Front door of the build. Build trees live under build/.
+#   make         configure and build (Release)
+#   make test    install missing packages, build, run every test
+#   make asan    the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make bench   build and run the benchmarks
+#   make demo    run the terminal browser against the bundled demo catalogue
+#   make fuzz    build and run the URL fuzzer (clang, libFuzzer)
+
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+WERROR := $(if $(CI),-DOMB_WERROR=ON,)
+
+.PHONY: all build test asan bench demo fuzz deps clean
+
+all: build
+
+deps:
+	@tools/install-deps
+
+build/release/CMakeCache.txt:
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(WERROR) $(CMAKE_FLAGS)
+
+build: build/release/CMakeCache.txt
+	cmake --build build/release -j $(JOBS)
+
+test: deps build
+	cd build/release && ctest --output-on-failure -j $(JOBS)
+
+build/asan/CMakeCache.txt:
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMB_SANITIZE=ON -DOMB_BUILD_BENCH=OFF $(WERROR) $(CMAKE_FLAGS)
+
+asan: deps build/asan/CMakeCache.txt
+	cmake --build build/asan -j $(JOBS)
+	cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in build/release/bin/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+	@bench/startup.sh build/release/bin/omb-desktop
+
+demo: deps build
+	@tools/demo
+
+fuzz: deps
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMB_FUZZ=ON -DOMB_BUILD_BENCH=OFF
+	cmake --build build/fuzz -j $(JOBS) --target url_fuzz
+	mkdir -p build/fuzz/corpus/url
+	build/fuzz/bin/url_fuzz -max_total_time=$${FUZZ_SECONDS:-120} -max_len=4096 build/fuzz/corpus/url
+
+clean:
+	rm -rf build
