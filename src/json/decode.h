@@ -1,0 +1,189 @@
+#pragma once
+// Strict decoding of JSON text into plain records.
+//
+// A record type describes itself with a field table: specialise `Schema<T>` with
+//   static constexpr auto fields = std::tuple{json::field("key", &T::member), ...};
+// Decoding then follows one set of rules for every record:
+//   - an absent key leaves the member at its default (value-initialised) state;
+//   - `null` is accepted only for std::optional members;
+//   - a value of the wrong type, a negative or fractional number for an unsigned member,
+//     or a number outside the member's range fails;
+//   - keys the table does not list are skipped, but their values must still be valid JSON;
+//   - a listed key given twice in one object fails;
+//   - nothing but white space may follow the root value.
+// Error messages name the line and column where the problem was found.
+#include <simdjson.h>
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace omb_desktop::json {
+
+struct DecodeError {
+  std::string text;  // e.g. "expected value at line 3 column 12"
+
+  [[nodiscard]] std::string message() const { return text; }
+  [[nodiscard]] std::vector<std::string> causes() const { return {}; }
+};
+
+template <class T, class M>
+struct Field {
+  std::string_view key;
+  M T::*member;
+};
+
+template <class T, class M>
+constexpr Field<T, M> field(std::string_view key, M T::*member) {
+  return {key, member};
+}
+
+// Specialised for every record type; see the comment at the top.
+template <class T>
+struct Schema;
+
+namespace detail {
+
+using simdjson::ondemand::value;
+
+// Where the text lives and the first error met while decoding it.
+class Context {
+ public:
+  explicit Context(std::string_view text) : text_(text) {}
+
+  // Records an error at the position of `at` (a pointer into the text, or null for the
+  // end of the text). Always returns false so callers can `return ctx.fail(...)`.
+  bool fail(std::string_view what, const char* at);
+  bool fail_simdjson(simdjson::error_code code, const char* at);
+  bool fail_type(value& v, std::string_view expected);
+  bool fail_value(value& v, std::string_view expected);
+
+  [[nodiscard]] const std::string& error() const { return error_; }
+
+ private:
+  std::string_view text_;
+  std::string error_;
+};
+
+const char* location(value& v) noexcept;
+
+// Checks that a value nobody reads is well-formed JSON all the way down.
+bool skip(value v, Context& ctx);
+
+bool read(value v, std::string& out, Context& ctx);
+bool read(value v, bool& out, Context& ctx);
+bool read(value v, std::uint32_t& out, Context& ctx);
+bool read(value v, std::uint64_t& out, Context& ctx);
+bool read(value v, std::int32_t& out, Context& ctx);
+bool read(value v, float& out, Context& ctx);
+
+template <class T>
+  requires requires { Schema<T>::fields; }
+bool read(value v, T& out, Context& ctx);
+
+template <class T>
+bool read(value v, std::optional<T>& out, Context& ctx) {
+  bool is_null = false;
+  if (v.type() == simdjson::ondemand::json_type::null) {
+    if (auto err = v.is_null().get(is_null); err || !is_null) {
+      return ctx.fail_simdjson(err ? err : simdjson::N_ATOM_ERROR, location(v));
+    }
+    out.reset();
+    return true;
+  }
+  return read(v, out.emplace(), ctx);
+}
+
+template <class T>
+bool read(value v, std::vector<T>& out, Context& ctx) {
+  simdjson::ondemand::array array;
+  if (v.get_array().get(array)) return ctx.fail_type(v, "a sequence");
+  out.clear();
+  for (auto element : array) {
+    value item;
+    if (auto err = element.get(item)) return ctx.fail_simdjson(err, nullptr);
+    if (!read(item, out.emplace_back(), ctx)) return false;
+  }
+  return true;
+}
+
+template <class T>
+  requires requires { Schema<T>::fields; }
+bool read(value v, T& out, Context& ctx) {
+  constexpr auto& fields = Schema<T>::fields;
+  constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(fields)>>;
+  static_assert(count <= 64, "the duplicate check keeps one bit per field");
+
+  simdjson::ondemand::object object;
+  if (v.get_object().get(object)) return ctx.fail_type(v, "an object");
+  std::uint64_t seen = 0;
+  for (auto member : object) {
+    simdjson::ondemand::field f;
+    if (auto err = std::move(member).get(f)) return ctx.fail_simdjson(err, nullptr);
+    std::string_view key;
+    if (auto err = f.unescaped_key().get(key)) return ctx.fail_simdjson(err, nullptr);
+    value item = f.value();
+
+    bool matched = false;
+    bool ok = true;
+    auto try_field = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+      if (matched || std::get<I>(fields).key != key) return;
+      matched = true;
+      if (seen & (std::uint64_t{1} << I)) {
+        ok = ctx.fail("duplicate field `" + std::string(key) + "`", location(item));
+        return;
+      }
+      seen |= std::uint64_t{1} << I;
+      ok = read(item, out.*(std::get<I>(fields).member), ctx);
+    };
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (try_field(std::integral_constant<std::size_t, I>{}), ...);
+    }(std::make_index_sequence<count>{});
+    if (!matched) ok = skip(item, ctx);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+simdjson::ondemand::parser& thread_parser();
+bool finish_document(simdjson::ondemand::document& doc, Context& ctx);
+
+}  // namespace detail
+
+// Decodes `text`, which must be followed in memory by at least
+// simdjson::SIMDJSON_PADDING readable bytes (a simdjson::padded_string, or a buffer the
+// caller over-allocated).
+template <class T>
+[[nodiscard]] std::expected<T, DecodeError> decode_padded(simdjson::padded_string_view text) {
+  detail::Context ctx(std::string_view(text.data(), text.length()));
+  simdjson::ondemand::document doc;
+  if (auto err = detail::thread_parser().iterate(text).get(doc)) {
+    ctx.fail_simdjson(err, nullptr);
+    return std::unexpected(DecodeError{ctx.error()});
+  }
+  T out{};
+  simdjson::ondemand::value root;
+  if (auto err = doc.get_value().get(root)) {
+    ctx.fail_simdjson(err, nullptr);
+    return std::unexpected(DecodeError{ctx.error()});
+  }
+  if (!detail::read(root, out, ctx) || !detail::finish_document(doc, ctx)) {
+    return std::unexpected(DecodeError{ctx.error()});
+  }
+  return out;
+}
+
+// Decodes any text (copies it once into a padded buffer).
+template <class T>
+[[nodiscard]] std::expected<T, DecodeError> decode(std::string_view text) {
+  simdjson::padded_string padded(text);
+  return decode_padded<T>(padded);
+}
+
+}  // namespace omb_desktop::json

@@ -1,0 +1,99 @@
+#include "json/decode.h"
+
+#include <gtest/gtest.h>
+
+namespace omb_desktop::json {
+
+struct Inner {
+  std::uint32_t width = 0;
+  std::optional<std::int32_t> x;
+};
+struct Outer {
+  std::string name;
+  std::optional<std::string> nick;
+  bool flag = false;
+  std::uint64_t big = 0;
+  float ratio = 0;
+  std::vector<std::string> tags;
+  Inner inner;
+  std::optional<Inner> maybe;
+};
+
+template <>
+struct Schema<Inner> {
+  static constexpr auto fields = std::tuple{field("width", &Inner::width), field("x", &Inner::x)};
+};
+template <>
+struct Schema<Outer> {
+  static constexpr auto fields =
+      std::tuple{field("name", &Outer::name),   field("nick", &Outer::nick),
+                 field("flag", &Outer::flag),   field("big", &Outer::big),
+                 field("ratio", &Outer::ratio), field("tags", &Outer::tags),
+                 field("inner", &Outer::inner), field("maybe", &Outer::maybe)};
+};
+
+namespace {
+
+TEST(Decode, ReadsEveryKindOfField) {
+  auto r = decode<Outer>(R"({"name":"a\u00e9","nick":null,"flag":true,"big":18446744073709551615,
+    "ratio":2,"tags":["x","y"],"inner":{"width":7,"x":-3},"maybe":{"width":1}})");
+  ASSERT_TRUE(r.has_value()) << r.error().text;
+  EXPECT_EQ(r->name, "a\xC3\xA9");
+  EXPECT_FALSE(r->nick.has_value());
+  EXPECT_TRUE(r->flag);
+  EXPECT_EQ(r->big, 18446744073709551615u);
+  EXPECT_EQ(r->ratio, 2.0f);
+  EXPECT_EQ(r->tags, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(r->inner.width, 7u);
+  EXPECT_EQ(r->inner.x, -3);
+  ASSERT_TRUE(r->maybe.has_value());
+  EXPECT_EQ(r->maybe->width, 1u);
+}
+
+TEST(Decode, AbsentKeysKeepDefaultsAndUnknownKeysAreSkipped) {
+  auto r = decode<Outer>(R"( {"other": {"deep": [1, {"a": null}, "s", false, 1.5e3]}, "name": "n"} )");
+  ASSERT_TRUE(r.has_value()) << r.error().text;
+  EXPECT_EQ(r->name, "n");
+  EXPECT_FALSE(r->flag);
+  EXPECT_TRUE(r->tags.empty());
+}
+
+struct Case {
+  const char* text;
+  const char* error;
+};
+
+TEST(Decode, RejectsWithPosition) {
+  const Case cases[] = {
+      {R"({"name": null})", "invalid type: null, expected a string at line 1 column 10"},
+      {R"({"flag": "yes"})", "invalid type: string, expected a boolean at line 1 column 10"},
+      {R"({"inner": {"width": -1}})",
+       "invalid value: -1, expected an unsigned 32-bit integer at line 1 column 21"},
+      {R"({"inner": {"width": 1999.5}})",
+       "invalid value: 1999.5, expected an unsigned 32-bit integer at line 1 column 21"},
+      {R"({"inner": {"width": 4294967296}})",
+       "invalid value: 4294967296, expected an unsigned 32-bit integer at line 1 column 21"},
+      {R"({"inner": {"x": 2147483648}})",
+       "invalid value: 2147483648, expected a 32-bit integer at line 1 column 17"},
+      {"{\"name\": \"a\",\n \"name\": \"b\"}", "duplicate field `name` at line 2 column 10"},
+      {R"({"name": "a"} x)", "trailing characters at line 1 column 15"},
+      {R"({"name": "a"}{})", "trailing characters at line 1 column 14"},
+      {R"({"unknown": tru})", "expected value at line 1 column 13"},
+      {R"({"unknown": [1, nul]})", "expected value at line 1 column 17"},
+      {"{\n  \"tags\": [\"a\",\n  ]}", "expected value at line 3 column 3"},
+      {R"([])", "invalid type: sequence, expected an object at line 1 column 1"},
+      {"", "EOF while parsing a value at line 1 column 1"},
+  };
+  for (const auto& c : cases) {
+    auto r = decode<Outer>(c.text);
+    ASSERT_FALSE(r.has_value()) << c.text;
+    EXPECT_EQ(r.error().text, c.error) << c.text;
+  }
+}
+
+TEST(Decode, UnknownDuplicateKeysAreNotChecked) {
+  EXPECT_TRUE(decode<Outer>(R"({"x": 1, "x": 2})").has_value());
+}
+
+}  // namespace
+}  // namespace omb_desktop::json
