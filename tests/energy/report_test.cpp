@@ -1,0 +1,143 @@
+#include "energy/report.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "energy/powercap_fixture.h"
+#include "energy/reader.h"
+
+namespace omb_desktop::energy {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::make_zone;
+using testing::run_shell;
+using testing::shell_quote;
+using testing::TempDir;
+using testing::write_file;
+
+TEST(EnergyReport, AvailableCounters) {
+  EnergySnapshot snap{{{"intel-rapl:0", "package-0", 1'500'000, 262'143'328'850, std::nullopt},
+                       {"intel-rapl:1", "intel-rapl:1", 2'500'000, 0, std::nullopt}},
+                      "intel-rapl",
+                      4.0};
+  EXPECT_EQ(format_report(Available{snap}, "intel-rapl: 0.0000 J (0.00 W avg over 0s)"),
+            "Energy source: intel-rapl\n"
+            "Total cumulative: 4.000000 J\n"
+            "  - intel-rapl:0 (package-0): 1500000 uJ (max_range=262143328850 uJ)\n"
+            "  - intel-rapl:1 (intel-rapl:1): 2500000 uJ (max_range=0 uJ)\n"
+            "Sampler: intel-rapl: 0.0000 J (0.00 W avg over 0s)\n");
+
+  EXPECT_EQ(format_report(Available{EnergySnapshot{{}, "intel-rapl", 18446744073709.551615}}, "x"),
+            "Energy source: intel-rapl\n"
+            "Total cumulative: 18446744073709.550781 J\n"
+            "Sampler: x\n");
+}
+
+TEST(EnergyReport, UnavailableCounters) {
+  EXPECT_EQ(format_report(unsupported_platform_reading(), "never shown"),
+            "Energy source: none (unavailable)\n"
+            "Reason: Hardware energy counters are not exposed on this platform.\n");
+  EXPECT_EQ(format_report(Unavailable{"No intel-rapl package domains exposed under powercap.", "intel-rapl"}, ""),
+            "Energy source: intel-rapl (unavailable)\n"
+            "Reason: No intel-rapl package domains exposed under powercap.\n");
+}
+
+// The program itself, run with --energy.
+class EnergyReportProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(OMB_DESKTOP_EXE)) GTEST_SKIP() << "omb-desktop is not built yet: " << OMB_DESKTOP_EXE;
+  }
+  static std::string exe() { return shell_quote(OMB_DESKTOP_EXE); }
+};
+
+TEST_F(EnergyReportProgram, ReportsThisMachine) {
+  auto run = run_shell(exe() + " --energy");
+  EXPECT_EQ(run.exit_status, 0);
+  auto reading = read_current();
+  if (std::holds_alternative<Unavailable>(reading)) {
+    // Two lines, exactly: on a machine without counters that is the "not found" sentence.
+    EXPECT_EQ(run.out, format_report(reading, ""));
+  } else {
+    EXPECT_TRUE(run.out.starts_with("Energy source: intel-rapl\nTotal cumulative: ")) << run.out;
+  }
+
+  // The settings play no part: a malformed settings file and other jobs' options are ignored,
+  // and the file is left as it was.
+  TempDir tmp;
+  fs::path config = tmp.path() / "desktop.json";
+  write_file(config, "{ not json");
+  auto with_options = run_shell(exe() + " --tui --print-url --url nowhere --config " +
+                                shell_quote(config.string()) + " --energy 2>&1");
+  EXPECT_EQ(with_options.exit_status, 0);
+  if (std::holds_alternative<Unavailable>(reading)) {
+    EXPECT_EQ(with_options.out, run.out);
+  }
+  std::ifstream in(config);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{ not json");
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+}
+
+// A power-cap tree mounted over /sys/class in a mount namespace of its own, so that the
+// program reads the fixture where it reads the real counters.
+class EnergyReportOverFixture : public EnergyReportProgram {
+ protected:
+  void SetUp() override {
+    EnergyReportProgram::SetUp();
+    if (IsSkipped()) return;
+    if (!testing::can_use_private_mounts()) {
+      GTEST_SKIP() << "needs root and unshare to mount a power-cap tree over /sys/class";
+    }
+    const fs::path powercap = tmp_.path() / "powercap";
+    fs::create_directories(powercap / "intel-rapl");
+    make_zone(powercap, "intel-rapl:0", "1500000\n", "262143328850\n", "package-0\n");
+    make_zone(powercap, "intel-rapl:0:0", "700\n", "262143328850\n", "core\n");
+    make_zone(powercap, "intel-rapl:1", "2500000\n", std::nullopt, "\n");
+  }
+
+  // `omb-desktop --energy`, started by `prefix` (which may change the user) with the
+  // fixture as /sys/class.
+  testing::RunResult run_energy(const std::string& prefix = "") {
+    return run_shell("unshare -m --propagation private sh -c " +
+                     shell_quote("mount --bind " + shell_quote(tmp_.path().string()) + " /sys/class && exec " +
+                                 prefix + exe() + " --energy"));
+  }
+
+  TempDir tmp_;
+};
+
+TEST_F(EnergyReportOverFixture, PrintsTheCounters) {
+  auto run = run_energy();
+  EXPECT_EQ(run.exit_status, 0);
+  const std::string counters =
+      "Energy source: intel-rapl\n"
+      "Total cumulative: 4.000000 J\n"
+      "  - intel-rapl:0 (package-0): 1500000 uJ (max_range=262143328850 uJ)\n"
+      "  - intel-rapl:1 (intel-rapl:1): 2500000 uJ (max_range=0 uJ)\n";
+  ASSERT_TRUE(run.out.starts_with(counters)) << run.out;
+  // The counters stood still, so the meter shows nothing used.
+  EXPECT_TRUE(std::regex_match(run.out.substr(counters.size()),
+                               std::regex(R"(Sampler: intel-rapl: 0\.0000 J \(0\.00 W avg over \d+s\)\n)")))
+      << run.out;
+}
+
+TEST_F(EnergyReportOverFixture, RootOnlyCounters) {
+  if (!testing::have_program("setpriv")) GTEST_SKIP() << "needs setpriv to run as an unprivileged user";
+  for (const char* zone : {"intel-rapl:0", "intel-rapl:1"}) {
+    fs::permissions(tmp_.path() / "powercap" / zone / "energy_uj", fs::perms::owner_read);
+  }
+  auto run = run_energy("setpriv --reuid=65534 --regid=65534 --clear-groups ");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out,
+            "Energy source: intel-rapl (unavailable)\n"
+            "Reason: Permission denied reading /sys/class/powercap/intel-rapl*/energy_uj "
+            "(Linux >= 5.10 restricts RAPL counters to root).\n");
+}
+
+}  // namespace
+}  // namespace omb_desktop::energy
