@@ -1,0 +1,5 @@
+#include "core/platform.h"
+
+namespace omb_desktop::core {
+Platform current_platform() noexcept { return Platform::Linux; }
+}  // namespace omb_desktop::core
