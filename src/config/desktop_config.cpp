@@ -1,0 +1,118 @@
+#include "config/desktop_config.h"
+
+#include "config/file_io.h"
+#include "core/utf8.h"
+#include "json/decode.h"
+#include "json/emit.h"
+
+#include <fmt/format.h>
+
+namespace omb_desktop::json {
+
+template <>
+struct Schema<config::WindowGeometry> {
+  using W = config::WindowGeometry;
+  static constexpr auto fields =
+      std::tuple{field("width", &W::width), field("height", &W::height), field("x", &W::x),
+                 field("y", &W::y), field("maximized", &W::maximized)};
+};
+
+template <>
+struct Schema<config::DesktopConfig> {
+  using C = config::DesktopConfig;
+  static constexpr auto fields =
+      std::tuple{field("base_url", &C::base_url), field("profile", &C::profile),
+                 field("tv_mode", &C::tv_mode),   field("window", &C::window),
+                 field("preferred_browser", &C::preferred_browser),
+                 field("eco_mode", &C::eco_mode)};
+};
+
+}  // namespace omb_desktop::json
+
+namespace omb_desktop::config {
+
+namespace {
+
+std::string optional_string(const std::optional<std::string>& s) {
+  return s ? json::quoted(*s) : std::string("null");
+}
+
+template <class Int>
+std::string optional_int(const std::optional<Int>& v) {
+  return v ? fmt::format("{}", *v) : std::string("null");
+}
+
+bool is_blank(std::string_view text) { return core::trim(text).empty(); }
+
+}  // namespace
+
+std::string encode(const DesktopConfig& c) {
+  return fmt::format(
+      "{{\n"
+      "  \"base_url\": {},\n"
+      "  \"profile\": {},\n"
+      "  \"tv_mode\": {},\n"
+      "  \"window\": {{\n"
+      "    \"width\": {},\n"
+      "    \"height\": {},\n"
+      "    \"x\": {},\n"
+      "    \"y\": {},\n"
+      "    \"maximized\": {}\n"
+      "  }},\n"
+      "  \"preferred_browser\": {},\n"
+      "  \"eco_mode\": {}\n"
+      "}}\n",
+      json::quoted(c.base_url), optional_string(c.profile), c.tv_mode, c.window.width,
+      c.window.height, optional_int(c.window.x), optional_int(c.window.y), c.window.maximized,
+      optional_string(c.preferred_browser), c.eco_mode);
+}
+
+std::expected<DesktopConfig, core::Cause> decode(std::string_view text) {
+  // A byte-order mark is not JSON (the JSON reader would otherwise skip it silently).
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    return std::unexpected(core::Cause{"expected value at line 1 column 1", {}});
+  }
+  auto decoded = json::decode<DesktopConfig>(text);
+  if (!decoded) return std::unexpected(core::to_cause(decoded.error()));
+  return std::move(*decoded);
+}
+
+std::expected<DesktopConfig, ConfigError> DesktopConfig::load_from(
+    const std::filesystem::path& path) {
+  auto text = read_text_file(path);
+  if (!text) {
+    if (text.error() == std::errc::no_such_file_or_directory) return DesktopConfig{};
+    return std::unexpected(ConfigError{ConfigError::Kind::Read, path, {}, core::os_cause(text.error())});
+  }
+  if (!core::is_valid_utf8(*text)) {
+    return std::unexpected(ConfigError{ConfigError::Kind::Read, path, {},
+                                       core::Cause{"stream did not contain valid UTF-8", {}}});
+  }
+  if (is_blank(*text)) return DesktopConfig{};
+  auto config = decode(*text);
+  if (!config) return std::unexpected(ConfigError{ConfigError::Kind::Parse, path, {}, config.error()});
+  return std::move(*config);
+}
+
+std::expected<void, ConfigError> DesktopConfig::save_to(const std::filesystem::path& path) const {
+  auto write_error = [](const std::filesystem::path& p, std::error_code ec) {
+    return std::unexpected(ConfigError{ConfigError::Kind::Write, p, {}, core::os_cause(ec)});
+  };
+  const std::filesystem::path parent = path.parent_path();
+  if (!parent.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(parent, ec);
+    if (ec) return write_error(path, ec);
+  }
+  const std::string text = encode(*this);
+
+  std::string name = path.filename().native();
+  if (name.empty() || !core::is_valid_utf8(name)) name = "desktop.json";
+  const std::filesystem::path temp =
+      parent / fmt::format(".{}.tmp.{}", name, current_process_id());
+  if (auto written = write_file(temp, text); !written) return write_error(temp, written.error());
+  if (auto renamed = rename_file(temp, path); !renamed) return write_error(path, renamed.error());
+  return {};
+}
+
+}  // namespace omb_desktop::config

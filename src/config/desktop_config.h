@@ -1,0 +1,58 @@
+#pragma once
+// The settings record kept in desktop.json, and reading and writing that file.
+#include "config/config_error.h"
+#include "config/default_site.h"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace omb_desktop::config {
+
+struct WindowGeometry {
+  std::uint32_t width = 1280;
+  std::uint32_t height = 800;
+  std::optional<std::int32_t> x;
+  std::optional<std::int32_t> y;
+  bool maximized = false;
+
+  bool operator==(const WindowGeometry&) const = default;
+};
+
+struct DesktopConfig {
+  std::string base_url{kDefaultSiteUrl};
+  std::optional<std::string> profile;
+  bool tv_mode = false;
+  WindowGeometry window;
+  std::optional<std::string> preferred_browser;
+  bool eco_mode = false;  // stored and written back; no job acts on it
+
+  bool operator==(const DesktopConfig&) const = default;
+
+  // Reads the settings file. A missing file, or one holding only white space, gives the
+  // defaults; loading never writes anything.
+  [[nodiscard]] static std::expected<DesktopConfig, ConfigError> load_from(
+      const std::filesystem::path& path);
+
+  // Writes the whole record through a temporary file in the same folder and a rename,
+  // so readers see either the old file or the complete new one.
+  [[nodiscard]] std::expected<void, ConfigError> save_to(const std::filesystem::path& path) const;
+
+  // The site's base address, trimmed and normalised (see launch_url.cpp).
+  [[nodiscard]] std::expected<std::string, ConfigError> normalized_base_url() const;
+
+  // The address the desktop window opens.
+  [[nodiscard]] std::expected<std::string, ConfigError> launch_url(
+      bool tv, std::optional<std::string_view> start_path) const;
+};
+
+// The file's text for a record, in its fixed layout, ending with one line feed.
+[[nodiscard]] std::string encode(const DesktopConfig& config);
+
+// Decodes the file's text (already known to be valid UTF-8 and not blank).
+[[nodiscard]] std::expected<DesktopConfig, core::Cause> decode(std::string_view text);
+
+}  // namespace omb_desktop::config

@@ -1,0 +1,76 @@
+#include "config/paths.h"
+
+#include <cstdlib>
+
+namespace omb_desktop::config {
+
+namespace {
+
+// Joins path pieces with the separator of `platform`, so that the Windows rule gives
+// Windows paths wherever it is computed. An empty base adds no separator.
+std::string join(core::Platform platform, std::string base, std::string_view part) {
+  const char sep = platform == core::Platform::Windows ? '\\' : '/';
+  const bool ends_with_sep =
+      !base.empty() && (base.back() == '/' || (platform == core::Platform::Windows && base.back() == '\\'));
+  if (!base.empty() && !ends_with_sep) base.push_back(sep);
+  base.append(part);
+  return base;
+}
+
+std::optional<std::string> env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+std::filesystem::path default_config_path_with(core::Platform platform,
+                                               const std::optional<std::string>& xdg_config_home,
+                                               const std::optional<std::string>& appdata,
+                                               const std::optional<std::string>& home,
+                                               const std::optional<std::string>& userprofile) {
+  using core::Platform;
+  std::string path;
+  switch (platform) {
+    case Platform::Windows: {
+      std::string base = appdata ? *appdata
+                                 : join(platform, join(platform, userprofile.value_or("."), "AppData"),
+                                        "Roaming");
+      path = join(platform, join(platform, std::move(base), "Ombrevale"), "desktop.json");
+      break;
+    }
+    case Platform::Linux: {
+      std::string base;
+      if (xdg_config_home && !xdg_config_home->empty() && xdg_config_home->front() == '/') {
+        base = *xdg_config_home;
+      } else if (home && !home->empty()) {
+        base = join(platform, *home, ".config");
+      } else {
+        base = join(platform, ".", ".config");
+      }
+      path = join(platform, join(platform, std::move(base), "ombrevale"), "desktop.json");
+      break;
+    }
+    case Platform::MacOS: {
+      const std::string base = home && !home->empty() ? *home : std::string(".");
+      path = join(platform, join(platform, join(platform, base, "Library"), "Application Support"),
+                  "Ombrevale");
+      path = join(platform, std::move(path), "desktop.json");
+      break;
+    }
+  }
+  return std::filesystem::path(path);
+}
+
+std::filesystem::path default_config_path() {
+  return default_config_path_with(core::current_platform(), env("XDG_CONFIG_HOME"), env("APPDATA"),
+                                  env("HOME"), env("USERPROFILE"));
+}
+
+std::filesystem::path browser_profile_dir(const std::filesystem::path& config_path) {
+  const std::filesystem::path parent = config_path.parent_path();
+  return (parent.empty() ? std::filesystem::path(".") : parent) / "browser-profile";
+}
+
+}  // namespace omb_desktop::config

@@ -1,0 +1,30 @@
+#pragma once
+// Where the settings file and the desktop window's browser profile live.
+#include "core/platform.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace omb_desktop::config {
+
+// The per-user settings path, from the environment of this process. Never fails.
+[[nodiscard]] std::filesystem::path default_config_path();
+
+// The settings path for `platform` given the four environment values (absent when the
+// variable is unset; native strings, not necessarily UTF-8):
+//   Windows: %APPDATA% (even when empty), else %USERPROFILE%\AppData\Roaming, else
+//            .\AppData\Roaming; then Ombrevale\desktop.json.
+//   Linux:   $XDG_CONFIG_HOME when set, non-empty and absolute, else $HOME/.config, else
+//            ./.config; then ombrevale/desktop.json.
+//   macOS:   $HOME (else .)/Library/Application Support/Ombrevale/desktop.json.
+[[nodiscard]] std::filesystem::path default_config_path_with(
+    core::Platform platform, const std::optional<std::string>& xdg_config_home,
+    const std::optional<std::string>& appdata, const std::optional<std::string>& home,
+    const std::optional<std::string>& userprofile);
+
+// The folder of the desktop window's private browser profile: "browser-profile" beside
+// the settings file (under "." for a bare file name).
+[[nodiscard]] std::filesystem::path browser_profile_dir(const std::filesystem::path& config_path);
+
+}  // namespace omb_desktop::config

@@ -1,0 +1,204 @@
+#include "config/desktop_config.h"
+
+#include "support/temp_dir.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace omb_desktop::config {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+constexpr std::string_view kDefaultFile =
+    "{\n"
+    "  \"base_url\": \"https://ombrevale.org\",\n"
+    "  \"profile\": null,\n"
+    "  \"tv_mode\": false,\n"
+    "  \"window\": {\n"
+    "    \"width\": 1280,\n"
+    "    \"height\": 800,\n"
+    "    \"x\": null,\n"
+    "    \"y\": null,\n"
+    "    \"maximized\": false\n"
+    "  },\n"
+    "  \"preferred_browser\": null,\n"
+    "  \"eco_mode\": false\n"
+    "}\n";
+
+TEST(DesktopConfig, DefaultsAreWrittenInTheFixedLayout) {
+  EXPECT_EQ(encode(DesktopConfig{}), kDefaultFile);
+}
+
+TEST(DesktopConfig, SaveThenLoadKeepsEveryFieldAndEscapesStrings) {
+  TempDir dir;
+  DesktopConfig c;
+  c.base_url = "https://example.org/a \"b\"\\\n";
+  c.profile = "kid \xC3\xA9";
+  c.tv_mode = true;
+  c.window = {1600, 900, -20, 4000, true};
+  c.preferred_browser = "/opt/browser";
+  c.eco_mode = true;
+  const auto path = dir / "nested" / "deeper" / "desktop.json";
+  ASSERT_TRUE(c.save_to(path).has_value());
+  const std::string text = read_file(path);
+  EXPECT_NE(text.find("\"base_url\": \"https://example.org/a \\\"b\\\"\\\\\\n\""), std::string::npos);
+  EXPECT_NE(text.find("\"profile\": \"kid \xC3\xA9\""), std::string::npos);
+  EXPECT_TRUE(text.ends_with("}\n") && !text.ends_with("\n\n"));
+  auto loaded = DesktopConfig::load_from(path);
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+  EXPECT_EQ(*loaded, c);
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST(DesktopConfig, MissingOrBlankFileGivesDefaultsAndCreatesNothing) {
+  TempDir dir;
+  const auto missing = dir / "sub" / "desktop.json";
+  auto loaded = DesktopConfig::load_from(missing);
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(*loaded, DesktopConfig{});
+  EXPECT_FALSE(std::filesystem::exists(dir / "sub"));
+  for (std::string_view blank : {"", "  \n\n \t", "{}", " {} \n"}) {
+    write_file(dir / "blank.json", blank);
+    auto b = DesktopConfig::load_from(dir / "blank.json");
+    ASSERT_TRUE(b.has_value()) << blank;
+    EXPECT_EQ(*b, DesktopConfig{});
+  }
+}
+
+TEST(DesktopConfig, ReadingRules) {
+  TempDir dir;
+  const auto path = dir / "desktop.json";
+  auto load = [&](std::string_view text) {
+    write_file(path, text);
+    return DesktopConfig::load_from(path);
+  };
+
+  auto partial = load(R"({"window": {"width": 1600}, "profile": null, "other": {"a": [1, {}]}})");
+  ASSERT_TRUE(partial.has_value()) << partial.error().message();
+  DesktopConfig expected;
+  expected.window.width = 1600;
+  EXPECT_EQ(*partial, expected);
+
+  auto loose = load(R"({"base_url": "", "profile": "", "window": {"width": 0}})");
+  ASSERT_TRUE(loose.has_value());
+  EXPECT_EQ(loose->base_url, "");
+  EXPECT_EQ(loose->profile, "");
+
+  struct Bad {
+    std::string_view text;
+    std::string_view cause;
+  };
+  const Bad bad[] = {
+      {R"({"tv_mode": "yes"})", "invalid type: string, expected a boolean at line 1 column 14"},
+      {R"({"base_url": null})", "invalid type: null, expected a string at line 1 column 14"},
+      {R"({"window": {"width": -5}})",
+       "invalid value: -5, expected an unsigned 32-bit integer at line 1 column 22"},
+      {R"({"window": {"x": 2147483648}})",
+       "invalid value: 2147483648, expected a 32-bit integer at line 1 column 18"},
+      {"{\"eco_mode\": true,\n \"eco_mode\": false}", "duplicate field `eco_mode` at line 2 column 14"},
+      {"{} {}", "trailing characters at line 1 column 4"},
+      {"{\n  \"profile\": \"a\",\n  \"tv_mode\": \n}", "expected value at line 4 column 1"},
+      {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+  };
+  for (const auto& b : bad) {
+    auto r = load(b.text);
+    ASSERT_FALSE(r.has_value()) << b.text;
+    EXPECT_EQ(r.error().kind, ConfigError::Kind::Parse);
+    EXPECT_EQ(r.error().message(),
+              "failed to parse config at " + path.string() + ": " + std::string(b.cause));
+    EXPECT_EQ(r.error().causes(), std::vector<std::string>{std::string(b.cause)});
+  }
+
+  auto invalid_utf8 = load("{\"profile\": \"\xFF\"}");
+  ASSERT_FALSE(invalid_utf8.has_value());
+  EXPECT_EQ(invalid_utf8.error().message(),
+            "failed to read config at " + path.string() + ": stream did not contain valid UTF-8");
+}
+
+TEST(DesktopConfig, UnknownKeysAreDroppedBySave) {
+  TempDir dir;
+  const auto path = dir / "desktop.json";
+  write_file(path, R"({"future": 1, "eco_mode": true})");
+  auto loaded = DesktopConfig::load_from(path);
+  ASSERT_TRUE(loaded.has_value());
+  ASSERT_TRUE(loaded->save_to(path).has_value());
+  EXPECT_EQ(read_file(path).find("future"), std::string::npos);
+}
+
+TEST(DesktopConfig, BareFileNameSavesIntoTheCurrentFolder) {
+  TempDir dir;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  auto saved = DesktopConfig{}.save_to("desktop.json");
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(saved.has_value()) << saved.error().message();
+  EXPECT_EQ(read_file(dir / "desktop.json"), kDefaultFile);
+}
+
+// Shapes of the file system that make reading or writing fail even for root.
+TEST(DesktopConfig, BadShapesAreReportedAndNothingIsRepaired) {
+  TempDir dir;
+  write_file(dir / "plain", "not a folder");
+  const auto under_file = dir / "plain" / "desktop.json";
+  auto load = DesktopConfig::load_from(under_file);
+  ASSERT_FALSE(load.has_value());
+  EXPECT_EQ(load.error().message(),
+            "failed to read config at " + under_file.string() + ": Not a directory");
+  auto save = DesktopConfig{}.save_to(under_file);
+  ASSERT_FALSE(save.has_value());
+  EXPECT_EQ(save.error().kind, ConfigError::Kind::Write);
+  EXPECT_EQ(save.error().message().rfind("failed to write config at " + under_file.string() + ": ", 0), 0u);
+  EXPECT_EQ(read_file(dir / "plain"), "not a folder");
+
+  std::filesystem::create_directories(dir / "folder.json" / "inside");
+  std::filesystem::create_directory_symlink(dir / "folder.json", dir / "link.json");
+  for (const auto& path : {dir / "folder.json", dir / "link.json"}) {
+    auto r = DesktopConfig::load_from(path);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().message(), "failed to read config at " + path.string() + ": Is a directory");
+    auto s = DesktopConfig{}.save_to(path);
+    ASSERT_FALSE(s.has_value());
+    EXPECT_EQ(s.error().kind, ConfigError::Kind::Write);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.json" / "inside"));
+  }
+}
+
+// An immutable settings file makes the final rename fail; the old file must survive
+// byte for byte.
+TEST(DesktopConfig, FailedRenameLeavesTheOldFileIntact) {
+  TempDir dir;
+  const auto path = dir / "desktop.json";
+  const std::string old = "{\"profile\": \"keep me\"}\n";
+  write_file(path, old);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+      (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)) {
+    ::close(fd);
+    GTEST_SKIP() << "cannot mark files immutable here (needs root and ext4/xfs/btrfs)";
+  }
+  DesktopConfig changed;
+  changed.profile = "new";
+  auto saved = changed.save_to(path);
+  flags &= ~FS_IMMUTABLE_FL;
+  ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  ::close(fd);
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error().message(),
+            "failed to write config at " + path.string() + ": Operation not permitted");
+  EXPECT_EQ(read_file(path), old);
+}
+
+}  // namespace
+}  // namespace omb_desktop::config
