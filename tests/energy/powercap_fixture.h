@@ -1,113 +1,51 @@
 #pragma once
-// Power-cap trees made of real files in a temporary folder, and a small runner for the
-// child processes that the permission and end-to-end tests start.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
+// Power-cap trees made of real files, and what the permission and end-to-end tests need
+// to read them as another user or from where the program reads the real counters.
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace omb_desktop::energy::testing {
+#include "support/process.h"
+#include "support/temp_dir.h"
 
-namespace fs = std::filesystem;
-
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "omb-energy-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    // Readable by the unprivileged user of the permission tests.
-    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    // Give back what the permission tests took away, so that everything can be removed.
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-inline void write_file(const fs::path& path, std::string_view content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
+namespace omb_desktop::testing {
 
 // A zone directory under `dir` with the files given (an absent file is not written).
-inline fs::path make_zone(const fs::path& dir, std::string_view id, std::optional<std::string_view> energy_uj,
-                          std::optional<std::string_view> max_range = std::nullopt,
-                          std::optional<std::string_view> name = std::nullopt) {
-  fs::path zone = dir / id;
-  fs::create_directories(zone);
+inline std::filesystem::path make_zone(const std::filesystem::path& dir, std::string_view id,
+                                       std::optional<std::string_view> energy_uj,
+                                       std::optional<std::string_view> max_range = std::nullopt,
+                                       std::optional<std::string_view> name = std::nullopt) {
+  std::filesystem::path zone = dir / id;
+  std::filesystem::create_directories(zone);
   if (energy_uj) write_file(zone / "energy_uj", *energy_uj);
   if (max_range) write_file(zone / "max_energy_range_uj", *max_range);
   if (name) write_file(zone / "name", *name);
   return zone;
 }
 
-// `text` as one word for sh.
-inline std::string shell_quote(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  out += "'";
-  return out;
-}
-
-struct RunResult {
-  int exit_status = -1;  // -1 when the command did not exit normally
-  std::string out;       // its standard output
-};
-
-// Runs a shell command line and collects its standard output.
-inline RunResult run_shell(const std::string& command) {
-  RunResult result;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-  int status = ::pclose(pipe);
-  if (status != -1 && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  return result;
-}
-
-inline bool have_program(std::string_view name) {
-  return run_shell("command -v " + shell_quote(name) + " >/dev/null 2>&1").exit_status == 0;
+// Lets other users into a temporary folder (it is created for its owner alone).
+inline void open_to_others(const std::filesystem::path& dir) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(dir, perms::owner_all | perms::group_read | perms::group_exec |
+                                        perms::others_read | perms::others_exec);
 }
 
 inline bool is_root() { return ::geteuid() == 0; }
 
-// Whether this process may mount in a private mount namespace of its own.
-inline bool can_use_private_mounts() {
-  return is_root() && have_program("unshare") &&
-         run_shell("unshare -m --propagation private true 2>/dev/null").exit_status == 0;
+inline bool have_program(const std::string& name) {
+  return run_process({"sh", "-c", "command -v \"$0\" >/dev/null", name}).status == 0;
 }
 
-}  // namespace omb_desktop::energy::testing
+// Whether this process may mount in a mount namespace of its own.
+inline bool can_use_private_mounts() {
+  return is_root() && have_program("unshare") &&
+         run_process({"unshare", "-m", "--propagation", "private", "true"}).status == 0;
+}
+
+// The command prefix that runs a program as the unprivileged user "nobody".
+inline const std::vector<std::string> kAsNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+
+}  // namespace omb_desktop::testing

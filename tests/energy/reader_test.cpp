@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "energy/powercap_fixture.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
 
 namespace omb_desktop::energy {
 namespace {
@@ -48,11 +50,12 @@ std::string describe(const EnergyAvailability& reading) {
 std::optional<std::string> read_unprivileged(const fs::path& dir) {
   if (!testing::is_root()) return describe(read_rapl_from_dir(dir));
   if (!testing::have_program("setpriv")) return std::nullopt;
-  auto self = fs::read_symlink("/proc/self/exe");
-  auto run = testing::run_shell("setpriv --reuid=65534 --regid=65534 --clear-groups env " +
-                                std::string(kChildReadDir) + "=" + testing::shell_quote(dir.string()) + " " +
-                                testing::shell_quote(self.string()));
-  EXPECT_EQ(run.exit_status, 0) << run.out;
+  std::vector<std::string> argv = testing::kAsNobody;
+  argv.push_back(fs::read_symlink("/proc/self/exe").string());
+  testing::ProcessOptions options;
+  options.env = {{kChildReadDir, dir.string()}};
+  auto run = testing::run_process(argv, options);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
   if (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
   return run.out;
 }
@@ -219,6 +222,7 @@ TEST(EnergyReader, DirectoryThatCannotBeUsed) {
 
 TEST(EnergyReader, PermissionDenied) {
   TempDir tmp;
+  testing::open_to_others(tmp.path());
   const fs::path dir = tmp.path() / "powercap";
   auto denied = make_zone(dir, "intel-rapl:0", "100", "1000", "package-0");
   deny(denied / "energy_uj");

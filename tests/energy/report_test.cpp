@@ -2,21 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "energy/powercap_fixture.h"
 #include "energy/reader.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
 
 namespace omb_desktop::energy {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::make_zone;
-using testing::run_shell;
-using testing::shell_quote;
+using testing::read_file;
+using testing::run_process;
 using testing::TempDir;
 using testing::write_file;
 
@@ -53,12 +54,12 @@ class EnergyReportProgram : public ::testing::Test {
   void SetUp() override {
     if (!fs::exists(OMB_DESKTOP_EXE)) GTEST_SKIP() << "omb-desktop is not built yet: " << OMB_DESKTOP_EXE;
   }
-  static std::string exe() { return shell_quote(OMB_DESKTOP_EXE); }
 };
 
 TEST_F(EnergyReportProgram, ReportsThisMachine) {
-  auto run = run_shell(exe() + " --energy");
-  EXPECT_EQ(run.exit_status, 0);
+  auto run = run_process({OMB_DESKTOP_EXE, "--energy"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
   auto reading = read_current();
   if (std::holds_alternative<Unavailable>(reading)) {
     // Two lines, exactly: on a machine without counters that is the "not found" sentence.
@@ -67,19 +68,19 @@ TEST_F(EnergyReportProgram, ReportsThisMachine) {
     EXPECT_TRUE(run.out.starts_with("Energy source: intel-rapl\nTotal cumulative: ")) << run.out;
   }
 
-  // The settings play no part: a malformed settings file and other jobs' options are ignored,
-  // and the file is left as it was.
+  // The settings play no part: a malformed settings file and other jobs' options are
+  // ignored, and the file is left as it was.
   TempDir tmp;
   fs::path config = tmp.path() / "desktop.json";
   write_file(config, "{ not json");
-  auto with_options = run_shell(exe() + " --tui --print-url --url nowhere --config " +
-                                shell_quote(config.string()) + " --energy 2>&1");
-  EXPECT_EQ(with_options.exit_status, 0);
+  auto with_options = run_process(
+      {OMB_DESKTOP_EXE, "--tui", "--print-url", "--url", "nowhere", "--config", config.string(), "--energy"});
+  EXPECT_EQ(with_options.status, 0);
+  EXPECT_EQ(with_options.err, "");
   if (std::holds_alternative<Unavailable>(reading)) {
     EXPECT_EQ(with_options.out, run.out);
   }
-  std::ifstream in(config);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{ not json");
+  EXPECT_EQ(read_file(config), "{ not json");
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
 }
 
@@ -93,6 +94,7 @@ class EnergyReportOverFixture : public EnergyReportProgram {
     if (!testing::can_use_private_mounts()) {
       GTEST_SKIP() << "needs root and unshare to mount a power-cap tree over /sys/class";
     }
+    testing::open_to_others(tmp_.path());
     const fs::path powercap = tmp_.path() / "powercap";
     fs::create_directories(powercap / "intel-rapl");
     make_zone(powercap, "intel-rapl:0", "1500000\n", "262143328850\n", "package-0\n");
@@ -100,12 +102,14 @@ class EnergyReportOverFixture : public EnergyReportProgram {
     make_zone(powercap, "intel-rapl:1", "2500000\n", std::nullopt, "\n");
   }
 
-  // `omb-desktop --energy`, started by `prefix` (which may change the user) with the
-  // fixture as /sys/class.
-  testing::RunResult run_energy(const std::string& prefix = "") {
-    return run_shell("unshare -m --propagation private sh -c " +
-                     shell_quote("mount --bind " + shell_quote(tmp_.path().string()) + " /sys/class && exec " +
-                                 prefix + exe() + " --energy"));
+  // `omb-desktop --energy` with the fixture as /sys/class, started through `prefix`
+  // (which may change the user).
+  testing::ProcessResult run_energy(std::vector<std::string> prefix = {}) {
+    std::vector<std::string> argv{"unshare", "-m", "--propagation", "private", "sh", "-c",
+                                  "mount --bind \"$0\" /sys/class && exec \"$@\"", tmp_.path().string()};
+    argv.insert(argv.end(), prefix.begin(), prefix.end());
+    argv.insert(argv.end(), {OMB_DESKTOP_EXE, "--energy"});
+    return run_process(argv);
   }
 
   TempDir tmp_;
@@ -113,17 +117,21 @@ class EnergyReportOverFixture : public EnergyReportProgram {
 
 TEST_F(EnergyReportOverFixture, PrintsTheCounters) {
   auto run = run_energy();
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
   const std::string counters =
       "Energy source: intel-rapl\n"
       "Total cumulative: 4.000000 J\n"
       "  - intel-rapl:0 (package-0): 1500000 uJ (max_range=262143328850 uJ)\n"
       "  - intel-rapl:1 (intel-rapl:1): 2500000 uJ (max_range=0 uJ)\n";
   ASSERT_TRUE(run.out.starts_with(counters)) << run.out;
-  // The counters stood still, so the meter shows nothing used.
-  EXPECT_TRUE(std::regex_match(run.out.substr(counters.size()),
-                               std::regex(R"(Sampler: intel-rapl: 0\.0000 J \(0\.00 W avg over \d+s\)\n)")))
-      << run.out;
+  // The counters stood still, so the meter shows nothing used, over however long it took.
+  const std::string_view sampler = std::string_view(run.out).substr(counters.size());
+  const std::string_view head = "Sampler: intel-rapl: 0.0000 J (0.00 W avg over ";
+  const std::string_view tail = "s)\n";
+  ASSERT_TRUE(sampler.starts_with(head) && sampler.ends_with(tail)) << run.out;
+  const std::string_view seconds = sampler.substr(head.size(), sampler.size() - head.size() - tail.size());
+  EXPECT_TRUE(!seconds.empty() && seconds.find_first_not_of("0123456789") == std::string_view::npos) << run.out;
 }
 
 TEST_F(EnergyReportOverFixture, RootOnlyCounters) {
@@ -131,8 +139,9 @@ TEST_F(EnergyReportOverFixture, RootOnlyCounters) {
   for (const char* zone : {"intel-rapl:0", "intel-rapl:1"}) {
     fs::permissions(tmp_.path() / "powercap" / zone / "energy_uj", fs::perms::owner_read);
   }
-  auto run = run_energy("setpriv --reuid=65534 --regid=65534 --clear-groups ");
-  EXPECT_EQ(run.exit_status, 0);
+  auto run = run_energy(testing::kAsNobody);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
             "Energy source: intel-rapl (unavailable)\n"
             "Reason: Permission denied reading /sys/class/powercap/intel-rapl*/energy_uj "
