@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/utf8.h"
 #include "energy/report.h"
+#include "window/launch.h"
 
 #include <cstdio>
 #include <string>
@@ -81,7 +82,16 @@ int run(int argc, char** argv) {
     return unavailable("the terminal browser");
   }
 
-  return unavailable("the desktop window");
+  const window::LaunchOptions options{.config_path = config_path,
+                                      .start_path = std::nullopt,
+                                      .width = cli->width,
+                                      .height = cli->height,
+                                      .tv = cli->tv,
+                                      .new_window = cli->new_window};
+  if (auto launched = window::launch(*settings, options); !launched) {
+    return fail(core::to_error(launched.error()));
+  }
+  return 0;
 }
 
 }  // namespace omb_desktop::app

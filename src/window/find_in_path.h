@@ -1,0 +1,42 @@
+#pragma once
+// The executable search: where a program named like the launcher candidates or the media
+// players would be found, by the rules of the platform it runs on.
+#include "core/platform.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace omb_desktop::window {
+
+// Whether a path exists as a file: a regular file after following links. Any error
+// while asking counts as "no".
+using FileTest = std::function<bool(const std::filesystem::path&)>;
+
+// The file system's answer (std::filesystem status, links followed).
+[[nodiscard]] bool exists_as_file(const std::filesystem::path& path);
+
+// The path from which `name` would run, or nothing.
+//
+// Windows: a name that is absolute or contains a backslash is tested as it stands.
+// Otherwise every entry of the ";"-separated search path (an entry may be written in
+// double quotes, so that it can hold a ";") is tried in order, first joined with the
+// name, then, unless the name ends in ".exe" (case-sensitive), joined with the name and
+// ".exe".
+//
+// Linux and macOS: a name that contains a "/" is tested as it stands (the program
+// starter does not search for such names either). Otherwise every entry of the
+// ":"-separated search path is tried in order joined with the name; an empty entry is
+// the current folder. No suffix is ever added.
+//
+// An unset search path finds nothing but the names tested as they stand.
+[[nodiscard]] std::optional<std::filesystem::path> find_in_path(
+    std::string_view name, core::Platform platform, const std::optional<std::string>& path_env,
+    const FileTest& is_file = exists_as_file);
+
+// The same for this process: its platform, its PATH and the real file system.
+[[nodiscard]] std::optional<std::filesystem::path> find_in_path(std::string_view name);
+
+}  // namespace omb_desktop::window

@@ -1,0 +1,49 @@
+#include "window/launch.h"
+
+#include "window/launcher.h"
+#include "window/lock.h"
+#include "window/process.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace omb_desktop::window {
+
+void apply_launch_overrides(config::DesktopConfig& settings, const LaunchOptions& options) {
+  if (options.width) settings.window.width = std::max(*options.width, kMinWindowWidth);
+  if (options.height) settings.window.height = std::max(*options.height, kMinWindowHeight);
+  if (options.tv) settings.tv_mode = true;
+}
+
+bool uses_single_instance_lock(core::Platform platform) { return platform == core::Platform::Linux; }
+
+std::expected<void, WindowError> launch(config::DesktopConfig& settings, const LaunchOptions& options) {
+  // The overrides become the stored defaults before anything can fail further on.
+  apply_launch_overrides(settings, options);
+  if (auto saved = settings.save_to(options.config_path); !saved) {
+    return std::unexpected(WindowError::from_config(std::move(saved.error())));
+  }
+
+  std::optional<SingleInstanceLock> lock;
+  if (uses_single_instance_lock(core::current_platform()) && !options.new_window) {
+    auto acquired = SingleInstanceLock::acquire(default_lock_path());
+    if (!acquired) return std::unexpected(std::move(acquired.error()));
+    lock.emplace(std::move(*acquired));
+  }
+
+  auto command = resolve_window_command(settings, options);
+  if (!command) return std::unexpected(std::move(command.error()));
+
+  if (!command->wait_for_exit) {
+    if (auto started = start_detached(command->program, command->args); !started) {
+      return std::unexpected(WindowError::spawn(command->program, started.error()));
+    }
+    return {};
+  }
+  auto child = start_child(command->program, command->args);
+  if (!child) return std::unexpected(WindowError::spawn(command->program, child.error()));
+  wait_for_child(*child);
+  return {};
+}
+
+}  // namespace omb_desktop::window

@@ -1,0 +1,163 @@
+#include "window/launcher.h"
+
+#include "config/config_error.h"
+#include "config/paths.h"
+#include "core/utf8.h"
+#include "window/windows_command.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace omb_desktop::window {
+
+namespace {
+
+using core::Platform;
+
+// The profile folder as the browser receives it. Where paths are byte strings the bytes
+// go through unchanged, so a folder whose name is not UTF-8 is still the one beside the
+// settings file; elsewhere the path is shown as text.
+std::string path_argument(const std::filesystem::path& path) {
+  if constexpr (std::is_same_v<std::filesystem::path::value_type, char>) {
+    return path.native();
+  } else {
+    return config::display_path(path);
+  }
+}
+
+enum class LauncherKind { Browser, DesktopShell };
+
+struct Candidate {
+  std::string program;
+  LauncherKind kind;
+};
+
+std::vector<Candidate> candidates(const config::DesktopConfig& settings, const LauncherHost& host) {
+  std::vector<Candidate> out;
+  if (settings.preferred_browser) {
+    const std::string_view preferred = core::trim(*settings.preferred_browser);
+    if (!preferred.empty()) out.push_back({std::string(preferred), LauncherKind::Browser});
+  }
+  if (host.platform == Platform::MacOS) {
+    if (auto shell = find_macos_desktop_shell(host.desktop_shell, host.executable, host.is_file)) {
+      out.push_back({shell->string(), LauncherKind::DesktopShell});
+    }
+  }
+  for (std::string& name : fixed_launcher_candidates(host.platform)) {
+    out.push_back({std::move(name), LauncherKind::Browser});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> build_chromium_args(std::string_view address, std::uint32_t width,
+                                             std::uint32_t height, const std::filesystem::path& profile_dir,
+                                             bool vaapi, bool wayland) {
+  std::vector<std::string> args = {
+      fmt::format("--app={}", address),
+      fmt::format("--window-size={},{}", width, height),
+      "--class=ombrevale-desktop",
+      "--user-data-dir=" + path_argument(profile_dir),
+      "--no-first-run",
+      "--no-default-browser-check",
+  };
+  if (vaapi) {
+    if (wayland) {
+      args.emplace_back("--ozone-platform-hint=auto");
+      args.emplace_back(
+          "--enable-features=UseOzonePlatform,VaapiVideoDecoder,VaapiVideoDecodeLinuxGL,"
+          "WaylandWindowDecorations");
+    } else {
+      args.emplace_back("--enable-features=VaapiVideoDecoder");
+    }
+  }
+  return args;
+}
+
+std::optional<std::filesystem::path> find_macos_desktop_shell(
+    const std::optional<std::filesystem::path>& explicit_path,
+    const std::optional<std::filesystem::path>& executable, const FileTest& is_file) {
+  if (explicit_path && is_file(*explicit_path)) return explicit_path;
+  if (executable) {
+    const std::filesystem::path parent = executable->parent_path();
+    if (!parent.empty()) {
+      for (const char* relative : {"DesktopShell", "../MacOS/DesktopShell"}) {
+        std::filesystem::path candidate = parent / relative;
+        if (is_file(candidate)) return candidate;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> build_desktop_shell_args(std::string_view address, std::uint32_t width,
+                                                  std::uint32_t height,
+                                                  const std::filesystem::path& profile_dir) {
+  return {
+      fmt::format("--app={}", address),
+      fmt::format("--window-size={},{}", width, height),
+      "--user-data-dir=" + path_argument(profile_dir),
+  };
+}
+
+std::vector<std::string> fixed_launcher_candidates(Platform platform) {
+  switch (platform) {
+    case Platform::Windows:
+      return {
+          "msedge",
+          R"(C:\Program Files (x86)\Microsoft\Edge\Application\msedge.exe)",
+          R"(C:\Program Files\Microsoft\Edge\Application\msedge.exe)",
+          "chrome",
+          R"(C:\Program Files\Google\Chrome\Application\chrome.exe)",
+          "brave",
+      };
+    case Platform::MacOS:
+      return {
+          "/Applications/Microsoft Edge.app/Contents/MacOS/Microsoft Edge",
+          "/Applications/Google Chrome.app/Contents/MacOS/Google Chrome",
+          "/Applications/Brave Browser.app/Contents/MacOS/Brave Browser",
+          "/Applications/Chromium.app/Contents/MacOS/Chromium",
+      };
+    case Platform::Linux:
+      return {
+          "microsoft-edge-stable", "microsoft-edge", "google-chrome-stable", "google-chrome",
+          "brave-browser",         "brave",          "chromium",             "chromium-browser",
+      };
+  }
+  return {};
+}
+
+std::expected<WindowCommand, WindowError> resolve_window_command(const config::DesktopConfig& settings,
+                                                                 const LaunchOptions& options,
+                                                                 const LauncherHost& host) {
+  auto address = settings.launch_url(options.tv, options.start_path);
+  if (!address) return std::unexpected(WindowError::from_config(std::move(address.error())));
+
+  const std::uint32_t width = std::max(options.width.value_or(settings.window.width), kMinWindowWidth);
+  const std::uint32_t height = std::max(options.height.value_or(settings.window.height), kMinWindowHeight);
+  const std::filesystem::path profile_dir = config::browser_profile_dir(options.config_path);
+  // Hardware decoding and Wayland switches concern Linux only.
+  const bool linux_host = host.platform == Platform::Linux;
+
+  for (Candidate& candidate : candidates(settings, host)) {
+    if (!find_in_path(candidate.program, host.platform, host.path_env, host.is_file)) continue;
+    WindowCommand command{.program = std::move(candidate.program), .args = {}, .wait_for_exit = true};
+    command.args = candidate.kind == LauncherKind::DesktopShell
+                       ? build_desktop_shell_args(*address, width, height, profile_dir)
+                       : build_chromium_args(*address, width, height, profile_dir,
+                                             linux_host && host.vaapi, linux_host && host.wayland);
+    return command;
+  }
+  if (host.platform == Platform::Windows) return interpreter_start_command(*address);
+  return std::unexpected(WindowError::no_launcher_found());
+}
+
+std::expected<WindowCommand, WindowError> resolve_window_command(const config::DesktopConfig& settings,
+                                                                 const LaunchOptions& options) {
+  return resolve_window_command(settings, options, current_host());
+}
+
+}  // namespace omb_desktop::window

@@ -1,0 +1,73 @@
+#pragma once
+// Which program opens the desktop window, and with which arguments.
+#include "config/desktop_config.h"
+#include "core/platform.h"
+#include "window/find_in_path.h"
+#include "window/window_command.h"
+#include "window/window_error.h"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace omb_desktop::window {
+
+// The smallest window the launcher opens; smaller sizes are raised to these.
+inline constexpr std::uint32_t kMinWindowWidth = 480;
+inline constexpr std::uint32_t kMinWindowHeight = 360;
+
+// What the resolution needs to know about the machine it runs on.
+struct LauncherHost {
+  core::Platform platform = core::Platform::Linux;
+  std::optional<std::string> path_env;  // PATH, absent when unset
+  FileTest is_file = exists_as_file;
+  bool vaapi = false;    // Linux: a DRM render node exists, so hardware video decoding may work
+  bool wayland = false;  // Linux: the session runs under Wayland
+  // macOS: the desktop shell named by OMB_DESKTOP_SHELL, and the running executable.
+  std::optional<std::filesystem::path> desktop_shell;
+  std::optional<std::filesystem::path> executable;
+};
+
+// This process's host: its platform, PATH, display server and so on.
+[[nodiscard]] LauncherHost current_host();
+
+// The browser's arguments: application mode on `address`, the window size, the window
+// class, the private profile folder, no first-run screens, and, with `vaapi`, the switches
+// for hardware video decoding (under Wayland together with the Ozone platform switches).
+[[nodiscard]] std::vector<std::string> build_chromium_args(std::string_view address, std::uint32_t width,
+                                                           std::uint32_t height,
+                                                           const std::filesystem::path& profile_dir,
+                                                           bool vaapi, bool wayland);
+
+// The macOS desktop shell (a WebView window host named "DesktopShell"): the explicit path
+// when it is a file, else "DesktopShell" beside the executable, else
+// "../MacOS/DesktopShell" from the executable's folder.
+[[nodiscard]] std::optional<std::filesystem::path> find_macos_desktop_shell(
+    const std::optional<std::filesystem::path>& explicit_path,
+    const std::optional<std::filesystem::path>& executable, const FileTest& is_file = exists_as_file);
+
+// The desktop shell's arguments: the address, the window size and the profile folder,
+// written like the browser's first switches.
+[[nodiscard]] std::vector<std::string> build_desktop_shell_args(std::string_view address, std::uint32_t width,
+                                                                std::uint32_t height,
+                                                                const std::filesystem::path& profile_dir);
+
+// The fixed launcher candidates of a platform, in the order they are tried (after the
+// preferred browser, and on macOS after the desktop shell).
+[[nodiscard]] std::vector<std::string> fixed_launcher_candidates(core::Platform platform);
+
+// The program and arguments that open the window. Reads the settings and the options and
+// changes neither. Windows falls back to the default browser through the command
+// interpreter; elsewhere no launcher is NoLauncherFound.
+[[nodiscard]] std::expected<WindowCommand, WindowError> resolve_window_command(
+    const config::DesktopConfig& settings, const LaunchOptions& options, const LauncherHost& host);
+
+// The same on this process's host.
+[[nodiscard]] std::expected<WindowCommand, WindowError> resolve_window_command(
+    const config::DesktopConfig& settings, const LaunchOptions& options);
+
+}  // namespace omb_desktop::window

@@ -1,0 +1,49 @@
+#pragma once
+// One desktop window per user: a lock file that records the owner's process id and is
+// held open, with an exclusive lock on it, for as long as the window lives.
+#include "window/window_error.h"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+
+namespace omb_desktop::window {
+
+// Where the lock file lies: "ombrevale-desktop.lock" in the runtime folder when one is
+// given and not empty, else "ombrevale-desktop-{user_id}.lock" in the temporary folder.
+// Touches no file.
+[[nodiscard]] std::filesystem::path default_lock_path_with(
+    const std::optional<std::filesystem::path>& runtime_dir, const std::filesystem::path& temp_dir,
+    std::uint32_t user_id);
+
+// The lock file path for this user, from XDG_RUNTIME_DIR, the temporary folder and the
+// user id.
+[[nodiscard]] std::filesystem::path default_lock_path();
+
+class SingleInstanceLock {
+ public:
+  // Opens (creating it and its folder when needed) the lock file, never through a
+  // symbolic link, locks it, and writes this process's id into it. Another live holder
+  // is AlreadyRunning; a file left by an earlier run is simply taken over.
+  [[nodiscard]] static std::expected<SingleInstanceLock, WindowError> acquire(
+      const std::filesystem::path& path);
+
+  SingleInstanceLock(SingleInstanceLock&& other) noexcept;
+  SingleInstanceLock& operator=(SingleInstanceLock&& other) noexcept;
+  SingleInstanceLock(const SingleInstanceLock&) = delete;
+  SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+  // Releases the lock by closing the file; the file stays with the last owner's id.
+  ~SingleInstanceLock();
+
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  SingleInstanceLock(std::filesystem::path path, std::intptr_t handle) : path_(std::move(path)), handle_(handle) {}
+  void close() noexcept;
+
+  std::filesystem::path path_;
+  std::intptr_t handle_ = -1;  // the platform's handle of the open file
+};
+
+}  // namespace omb_desktop::window

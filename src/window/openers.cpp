@@ -1,0 +1,81 @@
+#include "window/openers.h"
+
+#include "url/url.h"
+#include "window/process.h"
+#include "window/windows_command.h"
+
+#include <array>
+
+namespace omb_desktop::window {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kMpvArgs = {"--really-quiet", "--force-window=yes"};
+constexpr std::array<std::string_view, 1> kVlcArgs = {"--play-and-exit"};
+constexpr std::array<std::string_view, 3> kFfplayArgs = {"-loglevel", "quiet", "-autoexit"};
+
+constexpr std::array<MediaPlayer, 4> kMediaPlayers = {{
+    {"mpv", kMpvArgs},
+    {"vlc", kVlcArgs},
+    {"ffplay", kFfplayArgs},
+    {"iina", {}},
+}};
+
+std::expected<void, WindowError> start(const WindowCommand& command) {
+  if (auto started = start_detached(command.program, command.args); !started) {
+    return std::unexpected(WindowError::spawn(command.program, started.error()));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<std::string, WindowError> web_address(std::string_view address) {
+  auto parsed = url::parse(address);
+  if (!parsed || (parsed->scheme() != "http" && parsed->scheme() != "https")) {
+    return std::unexpected(WindowError::not_web_address(std::string(address)));
+  }
+  return std::string(parsed->href());
+}
+
+WindowCommand browser_opener_command(core::Platform platform, std::string_view address) {
+  switch (platform) {
+    case core::Platform::Windows:
+      return interpreter_start_command(address);
+    case core::Platform::MacOS:
+      return WindowCommand{.program = "open", .args = {std::string(address)}};
+    case core::Platform::Linux:
+      break;
+  }
+  return WindowCommand{.program = "xdg-open", .args = {std::string(address)}};
+}
+
+std::expected<void, WindowError> open_in_browser(std::string_view address) {
+  auto checked = web_address(address);
+  if (!checked) return std::unexpected(std::move(checked.error()));
+  return start(browser_opener_command(core::current_platform(), *checked));
+}
+
+std::span<const MediaPlayer> media_players() { return kMediaPlayers; }
+
+std::optional<WindowCommand> media_player_command(
+    std::string_view stream, const std::function<bool(std::string_view)>& is_installed) {
+  for (const MediaPlayer& player : kMediaPlayers) {
+    if (!is_installed(player.name)) continue;
+    WindowCommand command{.program = std::string(player.name)};
+    for (std::string_view arg : player.args) command.args.emplace_back(arg);
+    command.args.emplace_back(stream);
+    return command;
+  }
+  return std::nullopt;
+}
+
+std::expected<bool, WindowError> spawn_local_media_player(std::string_view stream) {
+  const auto command = media_player_command(
+      stream, [](std::string_view name) { return find_in_path(name).has_value(); });
+  if (!command) return false;
+  if (auto started = start(*command); !started) return std::unexpected(std::move(started.error()));
+  return true;
+}
+
+}  // namespace omb_desktop::window

@@ -1,0 +1,134 @@
+#include "window/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace omb_desktop::window {
+
+namespace {
+
+std::error_code os_error(int err) { return {err, std::system_category()}; }
+
+// posix_spawnp's inputs, prepared in full before any process is created.
+class SpawnSetup {
+ public:
+  SpawnSetup(const std::string& program, const std::vector<std::string>& args, bool new_session) {
+    argv_.reserve(args.size() + 2);
+    argv_.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) argv_.push_back(const_cast<char*>(arg.c_str()));
+    argv_.push_back(nullptr);
+
+    if ((error_ = posix_spawn_file_actions_init(&actions_)) != 0) return;
+    actions_ready_ = true;
+    if ((error_ = posix_spawnattr_init(&attr_)) != 0) return;
+    attr_ready_ = true;
+    // No terminal traffic: all three standard streams on the null device.
+    if ((error_ = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0)) != 0) return;
+    if ((error_ = posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0)) != 0) return;
+    if ((error_ = posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0)) != 0) return;
+    // Signals the child starts with: none blocked, every one at its default action, so a
+    // signal this program happens to ignore (SIGPIPE, say) is not ignored by the child.
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (new_session) {
+#ifdef POSIX_SPAWN_SETSID
+      flags |= POSIX_SPAWN_SETSID;
+#else
+      flags |= POSIX_SPAWN_SETPGROUP;
+#endif
+    }
+    if ((error_ = posix_spawnattr_setsigmask(&attr_, &none)) != 0) return;
+    if ((error_ = posix_spawnattr_setsigdefault(&attr_, &all)) != 0) return;
+    error_ = posix_spawnattr_setflags(&attr_, flags);
+  }
+  ~SpawnSetup() {
+    if (actions_ready_) posix_spawn_file_actions_destroy(&actions_);
+    if (attr_ready_) posix_spawnattr_destroy(&attr_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  [[nodiscard]] int error() const { return error_; }
+
+  // 0 and the child's id, or the error number.
+  int spawn(pid_t& pid) const {
+    return posix_spawnp(&pid, argv_[0], &actions_, &attr_, argv_.data(), environ);
+  }
+
+ private:
+  std::vector<char*> argv_;
+  posix_spawn_file_actions_t actions_{};
+  posix_spawnattr_t attr_{};
+  bool actions_ready_ = false;
+  bool attr_ready_ = false;
+  int error_ = 0;
+};
+
+void wait_pid(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+std::expected<Child, std::error_code> start_child(const std::string& program,
+                                                  const std::vector<std::string>& args) {
+  const SpawnSetup setup(program, args, false);
+  if (setup.error() != 0) return std::unexpected(os_error(setup.error()));
+  pid_t pid = -1;
+  if (const int err = setup.spawn(pid); err != 0) return std::unexpected(os_error(err));
+  return Child{pid};
+}
+
+void wait_for_child(Child child) { wait_pid(static_cast<pid_t>(child.id)); }
+
+std::expected<void, std::error_code> start_detached(const std::string& program,
+                                                    const std::vector<std::string>& args) {
+  const SpawnSetup setup(program, args, true);
+  if (setup.error() != 0) return std::unexpected(os_error(setup.error()));
+
+  // An intermediate process starts the program and ends at once; the program is then
+  // adopted by the system's reaper instead of waiting on us. The intermediate reports
+  // the start's outcome through a pipe.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return std::unexpected(os_error(errno));
+  const pid_t intermediate = ::fork();
+  if (intermediate < 0) {
+    const int err = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    return std::unexpected(os_error(err));
+  }
+  if (intermediate == 0) {
+    ::close(report[0]);
+    pid_t pid = -1;
+    const int err = setup.spawn(pid);
+    const ssize_t ignored = ::write(report[1], &err, sizeof err);
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  int err = 0;
+  ssize_t got = -1;
+  do {
+    got = ::read(report[0], &err, sizeof err);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  wait_pid(intermediate);
+  if (got != static_cast<ssize_t>(sizeof err)) return std::unexpected(os_error(ECHILD));
+  if (err != 0) return std::unexpected(os_error(err));
+  return {};
+}
+
+}  // namespace omb_desktop::window

@@ -1,0 +1,78 @@
+#include "window/window_error.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+namespace omb_desktop::window {
+
+WindowError WindowError::from_config(config::ConfigError error) {
+  WindowError e{.kind = Kind::Config};
+  e.config = std::move(error);
+  return e;
+}
+
+WindowError WindowError::already_running(std::filesystem::path lock_path) {
+  WindowError e{.kind = Kind::AlreadyRunning};
+  e.path = std::move(lock_path);
+  return e;
+}
+
+WindowError WindowError::no_launcher_found() { return WindowError{.kind = Kind::NoLauncherFound}; }
+
+WindowError WindowError::lock(std::filesystem::path lock_path, std::error_code error) {
+  WindowError e{.kind = Kind::Lock};
+  e.path = std::move(lock_path);
+  e.os_error = error;
+  return e;
+}
+
+WindowError WindowError::spawn(std::string program, std::error_code error) {
+  WindowError e{.kind = Kind::Spawn};
+  e.program = std::move(program);
+  e.os_error = error;
+  return e;
+}
+
+WindowError WindowError::not_web_address(std::string address) {
+  WindowError e{.kind = Kind::NotWebAddress};
+  e.address = std::move(address);
+  return e;
+}
+
+std::string WindowError::message() const {
+  switch (kind) {
+    case Kind::Config:
+      return fmt::format("configuration error: {}", config.message());
+    case Kind::AlreadyRunning:
+      return fmt::format("an Ombrevale desktop window is already running (lock: {})",
+                         config::display_path(path));
+    case Kind::NoLauncherFound:
+      return "no suitable browser or WebView launcher found on PATH";
+    case Kind::Lock:
+      return fmt::format("failed to acquire single-instance lock at {}: {}", config::display_path(path),
+                         core::os_message(os_error));
+    case Kind::Spawn:
+      return fmt::format("failed to start '{}': {}", program, core::os_message(os_error));
+    case Kind::NotWebAddress:
+      return fmt::format("refusing to open '{}': not a web address", address);
+  }
+  return {};
+}
+
+std::vector<std::string> WindowError::causes() const {
+  switch (kind) {
+    case Kind::Config:
+      return core::to_cause(config).chain();
+    case Kind::Lock:
+    case Kind::Spawn:
+      return core::os_cause(os_error).chain();
+    case Kind::AlreadyRunning:
+    case Kind::NoLauncherFound:
+    case Kind::NotWebAddress:
+      return {};
+  }
+  return {};
+}
+
+}  // namespace omb_desktop::window

@@ -1,0 +1,38 @@
+#pragma once
+// Windows command lines. A Windows program receives one command line, not a list of
+// arguments; most programs split it by the C runtime's rules, but the command interpreter
+// `cmd` reads it by rules of its own, in which & | < > ^ % " (and ! with delayed
+// expansion) are syntax. The default-browser opener runs through `cmd`, so the address it
+// opens is written for those rules.
+#include "window/window_command.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace omb_desktop::window {
+
+// `address` as one literal word of a `cmd` command line: in double quotes, where & | < >
+// and ^ are plain text; every "%" written as "%%cd:~,%" (the "%" followed by an expansion
+// of nothing), so that no "%name%" can expand; a double quote, and any control character
+// that could end the line, percent-encoded, so the quotes cannot be closed early. For a
+// web address these encodings name the same resource.
+[[nodiscard]] std::string quote_for_interpreter(std::string_view address);
+
+// The arguments of `cmd` that open `address` in the default browser: no AutoRun commands
+// (/d), command extensions on (/e:on, which the "%" form above needs), no delayed
+// expansion (/v:off), then /c and the built-in start command with an empty window title
+// and the quoted address. They are written in the interpreter's syntax (verbatim).
+[[nodiscard]] std::vector<std::string> interpreter_start_args(std::string_view address);
+
+// The whole command for that: program "cmd", the arguments above, verbatim, not waited for.
+[[nodiscard]] WindowCommand interpreter_start_command(std::string_view address);
+
+// One argument quoted by the C runtime's rules (as CommandLineToArgvW splits it back).
+[[nodiscard]] std::string quote_windows_argument(std::string_view arg);
+
+// The command line CreateProcess receives for `command`: the program and every argument
+// quoted by the C runtime's rules, or, for verbatim arguments, the arguments as they stand.
+[[nodiscard]] std::string windows_command_line(const WindowCommand& command);
+
+}  // namespace omb_desktop::window
