@@ -123,7 +123,9 @@ TEST(EnergyReader, ReadsTopLevelZonesInByteOrder) {
   make_zone(dir, "intel-rapl:", "13", "1", "prefix only");
   make_zone(dir, "intel-rapl-mmio:0", "14", "1", "mmio");
   make_zone(dir, "intel-rapl:10", "0", "abc", std::nullopt);  // range not a number; no name
-  make_zone(dir, "intel-rapl:2", "5", "100", "  dram \t");
+  // The kernel lists its zones as links to their device folders.
+  fs::create_directory_symlink(make_zone(tmp.path() / "devices", "intel-rapl:2", "5", "100", "  dram \t"),
+                               dir / "intel-rapl:2");
   make_zone(dir, "intel-rapl:3", "0", "100", "bad \xFF name");  // name not UTF-8
 
   auto snap = snapshot(read_rapl_from_dir(dir));
