@@ -599,12 +599,22 @@ std::expected<Url, ParseError> Parser::run() {
             }
             break;
           }
-          const auto byte = static_cast<unsigned char>(d);
-          if (in_encode_set(byte, EncodeSet::Path)) {
-            append_percent_encoded_byte(href, byte);
-          } else {
-            href += static_cast<char>(byte);
+          // A run of bytes that neither end the segment nor need encoding goes in at once.
+          std::size_t run = p_;
+          while (run < in_.size()) {
+            const auto byte = static_cast<unsigned char>(in_[run]);
+            if (byte == '/' || byte == '?' || byte == '#' || (byte == '\\' && is_special) ||
+                in_encode_set(byte, EncodeSet::Path)) {
+              break;
+            }
+            ++run;
           }
+          if (run != p_) {
+            href.append(in_.data() + p_, run - p_);
+            p_ = run;
+            continue;
+          }
+          append_percent_encoded_byte(href, static_cast<unsigned char>(d));
           ++p_;
         }
         break;
