@@ -1,0 +1,269 @@
+#include "window/launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace omb_desktop::window {
+namespace {
+
+using core::Platform;
+
+// A host whose file system holds exactly `files`, and which remembers what it was asked.
+struct FakeHost {
+  std::set<std::string> files;
+  std::vector<std::string> asked;
+  LauncherHost host;
+
+  FakeHost(Platform platform, std::optional<std::string> path_env, std::set<std::string> present)
+      : files(std::move(present)) {
+    host.platform = platform;
+    host.path_env = std::move(path_env);
+    host.is_file = [this](const std::filesystem::path& p) {
+      asked.push_back(p.string());
+      return files.contains(p.string());
+    };
+  }
+};
+
+config::DesktopConfig site(std::string base_url = "https://example.org") {
+  config::DesktopConfig settings;
+  settings.base_url = std::move(base_url);
+  return settings;
+}
+
+LaunchOptions options_for(std::string config_path) {
+  LaunchOptions options;
+  options.config_path = std::move(config_path);
+  return options;
+}
+
+TEST(BuildChromiumArgs, SixSevenOrEightSwitchesInOrder) {
+  const std::vector<std::string> base = {
+      "--app=https://example.org/?tv=1&app=desktop",
+      "--window-size=1280,800",
+      "--class=ombrevale-desktop",
+      "--user-data-dir=/home/u/.config/ombrevale/browser-profile",
+      "--no-first-run",
+      "--no-default-browser-check",
+  };
+  auto args = [](bool vaapi, bool wayland) {
+    return build_chromium_args("https://example.org/?tv=1&app=desktop", 1280, 800,
+                               "/home/u/.config/ombrevale/browser-profile", vaapi, wayland);
+  };
+  EXPECT_EQ(args(false, false), base);
+  EXPECT_EQ(args(false, true), base);
+  auto x11 = base;
+  x11.emplace_back("--enable-features=VaapiVideoDecoder");
+  EXPECT_EQ(args(true, false), x11);
+  auto wayland = base;
+  wayland.emplace_back("--ozone-platform-hint=auto");
+  wayland.emplace_back(
+      "--enable-features=UseOzonePlatform,VaapiVideoDecoder,VaapiVideoDecodeLinuxGL,WaylandWindowDecorations");
+  EXPECT_EQ(args(true, true), wayland);
+
+  // A profile folder whose name is not UTF-8 reaches the browser byte for byte.
+  const auto odd = build_chromium_args("https://e.org/", 480, 360, "/tmp/\xFF/browser-profile", false, false);
+  EXPECT_EQ(odd[3], "--user-data-dir=/tmp/\xFF/browser-profile");
+}
+
+TEST(FindMacosDesktopShell, ExplicitPathThenBesideTheExecutableThenTheMacOSFolder) {
+  const std::string exe = "/Applications/Ombrevale.app/Contents/Helpers/omb-desktop";
+  struct Case {
+    std::optional<std::string> explicit_path;
+    std::optional<std::string> executable;
+    std::set<std::string> files;
+    std::optional<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"/opt/Shell", exe, {"/opt/Shell", "/Applications/Ombrevale.app/Contents/Helpers/DesktopShell"}, "/opt/Shell"},
+      // An explicit path that is not a file falls through.
+      {"/opt/Missing", exe, {"/Applications/Ombrevale.app/Contents/Helpers/DesktopShell"},
+       "/Applications/Ombrevale.app/Contents/Helpers/DesktopShell"},
+      {std::nullopt, exe, {"/Applications/Ombrevale.app/Contents/Helpers/../MacOS/DesktopShell"},
+       "/Applications/Ombrevale.app/Contents/Helpers/../MacOS/DesktopShell"},
+      {std::nullopt, "omb-desktop", {"DesktopShell"}, std::nullopt},  // no folder part
+      {std::nullopt, std::nullopt, {"DesktopShell"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto is_file = [&](const std::filesystem::path& p) { return c.files.contains(p.string()); };
+    std::optional<std::filesystem::path> explicit_path, executable;
+    if (c.explicit_path) explicit_path = *c.explicit_path;
+    if (c.executable) executable = *c.executable;
+    const auto found = find_macos_desktop_shell(explicit_path, executable, is_file);
+    EXPECT_EQ(found ? std::optional<std::string>(found->string()) : std::nullopt, c.found);
+  }
+}
+
+TEST(ResolveWindowCommand, WindowsCandidatesInOrderAndProgramAsWritten) {
+  const std::string path = R"(C:\Windows;C:\Apps)";
+  // A blank preferred browser is ignored; the search starts with msedge.
+  {
+    FakeHost fake(Platform::Windows, path, {R"(C:\Apps\msedge.exe)"});
+    auto settings = site();
+    settings.preferred_browser = "  \t ";
+    auto command = resolve_window_command(settings, options_for(R"(C:\cfg\desktop.json)"), fake.host);
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->program, "msedge");  // not the path where it was found
+    EXPECT_TRUE(command->wait_for_exit);
+    EXPECT_FALSE(command->verbatim_args);
+    EXPECT_EQ(fake.asked.front(), R"(C:\Windows\msedge)");
+  }
+  // A preferred browser that is missing is skipped silently; msedge comes next.
+  {
+    FakeHost fake(Platform::Windows, path, {R"(C:\Windows\msedge)"});
+    auto settings = site();
+    settings.preferred_browser = " vivaldi ";
+    auto command = resolve_window_command(settings, options_for("desktop.json"), fake.host);
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->program, "msedge");
+    EXPECT_EQ(fake.asked.front(), R"(C:\Windows\vivaldi)");
+  }
+  // A preferred browser given as a full path becomes the program unchanged.
+  {
+    const std::string vivaldi = R"(D:\Portable\Vivaldi\vivaldi.exe)";
+    FakeHost fake(Platform::Windows, path, {vivaldi, R"(C:\Apps\msedge.exe)"});
+    auto settings = site();
+    settings.preferred_browser = vivaldi;
+    auto command = resolve_window_command(settings, options_for("desktop.json"), fake.host);
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->program, vivaldi);
+    EXPECT_EQ(fake.asked, (std::vector<std::string>{vivaldi}));  // later candidates not examined
+  }
+  // The fixed list in order: the full Edge paths before chrome, chrome before brave.
+  {
+    FakeHost fake(Platform::Windows, std::nullopt,
+                  {R"(C:\Program Files\Microsoft\Edge\Application\msedge.exe)",
+                   R"(C:\Program Files\Google\Chrome\Application\chrome.exe)"});
+    auto command = resolve_window_command(site(), options_for("desktop.json"), fake.host);
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->program, R"(C:\Program Files\Microsoft\Edge\Application\msedge.exe)");
+    EXPECT_EQ(fake.asked, (std::vector<std::string>{R"(C:\Program Files (x86)\Microsoft\Edge\Application\msedge.exe)",
+                                                    R"(C:\Program Files\Microsoft\Edge\Application\msedge.exe)"}));
+  }
+}
+
+TEST(ResolveWindowCommand, SizesAreRaisedAndTheProfileLiesBesideTheSettings) {
+  FakeHost fake(Platform::Linux, "/usr/bin", {"/usr/bin/chromium"});
+  struct Case {
+    std::optional<std::uint32_t> width, height;
+    std::uint32_t stored_width, stored_height;
+    std::string size;
+  };
+  const std::vector<Case> cases = {
+      {100, 0, 1280, 800, "--window-size=480,360"},
+      {481, 361, 1280, 800, "--window-size=481,361"},
+      {std::nullopt, std::nullopt, 1280, 800, "--window-size=1280,800"},
+      {std::nullopt, std::nullopt, 200, 100, "--window-size=480,360"},
+      {1920, std::nullopt, 200, 1000, "--window-size=1920,1000"},
+  };
+  for (const Case& c : cases) {
+    auto settings = site();
+    settings.window.width = c.stored_width;
+    settings.window.height = c.stored_height;
+    const auto before = settings;
+    auto options = options_for("/home/u/.config/ombrevale/desktop.json");
+    options.width = c.width;
+    options.height = c.height;
+    auto command = resolve_window_command(settings, options, fake.host);
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->args[1], c.size);
+    EXPECT_EQ(command->args[3], "--user-data-dir=/home/u/.config/ombrevale/browser-profile");
+    EXPECT_EQ(settings, before);  // read, never changed
+  }
+  auto bare = resolve_window_command(site(), options_for("desktop.json"), fake.host);
+  ASSERT_TRUE(bare.has_value());
+  EXPECT_EQ(bare->args[3], "--user-data-dir=./browser-profile");
+}
+
+TEST(ResolveWindowCommand, TheAddressCarriesTvStartPathAndProfile) {
+  FakeHost fake(Platform::Linux, "/usr/bin", {"/usr/bin/chromium"});
+  auto settings = site("https://example.org/app");
+  settings.profile = "kid 1";
+  auto options = options_for("/c/desktop.json");
+  options.tv = true;
+  options.start_path = "shows";
+  auto command = resolve_window_command(settings, options, fake.host);
+  ASSERT_TRUE(command.has_value());
+  EXPECT_EQ(command->args[0], "--app=https://example.org/shows?tv=1&app=desktop&profile=kid+1");
+}
+
+TEST(ResolveWindowCommand, WithoutABrowserWindowsAsksTheDefaultBrowserAndOthersFail) {
+  auto settings = site("https://example.org/?a=1&b=x|y");
+  settings.profile = "p";
+  FakeHost windows(Platform::Windows, R"(C:\Windows)", {});
+  auto fallback = resolve_window_command(settings, options_for("desktop.json"), windows.host);
+  ASSERT_TRUE(fallback.has_value());
+  EXPECT_EQ(fallback->program, "cmd");
+  EXPECT_FALSE(fallback->wait_for_exit);
+  EXPECT_EQ(fallback->args.back(), "\"https://example.org/?a=1&b=x%%cd:~,%7Cy&app=desktop&profile=p\"");
+
+  for (Platform platform : {Platform::Linux, Platform::MacOS}) {
+    FakeHost none(platform, "/usr/bin:/bin", {});
+    auto missing = resolve_window_command(settings, options_for("desktop.json"), none.host);
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().kind, WindowError::Kind::NoLauncherFound);
+    EXPECT_EQ(missing.error().message(), "no suitable browser or WebView launcher found on PATH");
+    EXPECT_TRUE(missing.error().causes().empty());
+  }
+}
+
+TEST(ResolveWindowCommand, ABadBaseAddressStopsBeforeAnySearch) {
+  FakeHost fake(Platform::Windows, R"(C:\Windows)", {R"(C:\Windows\msedge.exe)"});
+  auto error = resolve_window_command(site("example.org"), options_for("desktop.json"), fake.host);
+  ASSERT_FALSE(error.has_value());
+  EXPECT_EQ(error.error().kind, WindowError::Kind::Config);
+  EXPECT_TRUE(error.error().message().starts_with("configuration error: invalid base URL 'example.org': "))
+      << error.error().message();
+  ASSERT_FALSE(error.error().causes().empty());
+  EXPECT_TRUE(error.error().causes().front().starts_with("invalid base URL 'example.org': "));
+  EXPECT_TRUE(fake.asked.empty());
+}
+
+TEST(ResolveWindowCommand, LinuxOrderAndDisplaySwitches) {
+  const std::vector<std::string> expected_order = {
+      "microsoft-edge-stable", "microsoft-edge", "google-chrome-stable", "google-chrome",
+      "brave-browser",         "brave",          "chromium",             "chromium-browser"};
+  EXPECT_EQ(fixed_launcher_candidates(Platform::Linux), expected_order);
+
+  FakeHost fake(Platform::Linux, "/usr/bin", {"/usr/bin/chromium", "/usr/bin/google-chrome"});
+  fake.host.vaapi = true;
+  fake.host.wayland = true;
+  auto command = resolve_window_command(site(), options_for("/c/desktop.json"), fake.host);
+  ASSERT_TRUE(command.has_value());
+  EXPECT_EQ(command->program, "google-chrome");
+  ASSERT_EQ(command->args.size(), 8u);
+  EXPECT_EQ(command->args[6], "--ozone-platform-hint=auto");
+
+  // The display switches concern Linux only.
+  FakeHost mac(Platform::MacOS, std::nullopt, {"/Applications/Chromium.app/Contents/MacOS/Chromium"});
+  mac.host.vaapi = true;
+  auto on_mac = resolve_window_command(site(), options_for("/c/desktop.json"), mac.host);
+  ASSERT_TRUE(on_mac.has_value());
+  EXPECT_EQ(on_mac->program, "/Applications/Chromium.app/Contents/MacOS/Chromium");
+  EXPECT_EQ(on_mac->args.size(), 6u);
+}
+
+TEST(ResolveWindowCommand, MacosPrefersTheDesktopShellOverTheBrowserBundles) {
+  const std::string shell = "/Applications/Ombrevale.app/Contents/MacOS/DesktopShell";
+  FakeHost fake(Platform::MacOS, "/usr/bin",
+                {shell, "/Applications/Google Chrome.app/Contents/MacOS/Google Chrome"});
+  fake.host.executable = "/Applications/Ombrevale.app/Contents/MacOS/omb-desktop";
+  auto command = resolve_window_command(site(), options_for("/c/desktop.json"), fake.host);
+  ASSERT_TRUE(command.has_value());
+  EXPECT_EQ(command->program, shell);
+  EXPECT_TRUE(command->wait_for_exit);
+  EXPECT_EQ(command->args, (std::vector<std::string>{"--app=https://example.org/?app=desktop",
+                                                     "--window-size=1280,800",
+                                                     "--user-data-dir=/c/browser-profile"}));
+
+  fake.files.erase(shell);
+  auto browser = resolve_window_command(site(), options_for("/c/desktop.json"), fake.host);
+  ASSERT_TRUE(browser.has_value());
+  EXPECT_EQ(browser->program, "/Applications/Google Chrome.app/Contents/MacOS/Google Chrome");
+}
+
+}  // namespace
+}  // namespace omb_desktop::window
