@@ -1,0 +1,38 @@
+#pragma once
+// The catalogue as the program reaches it: the site's /api/v1 interface through one
+// ApiClient, each answer flattened into list items.
+#include "client/api_client.h"
+#include "tui/backend.h"
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace omb_desktop::tui {
+
+class LiveCatalogueBackend {
+ public:
+  explicit LiveCatalogueBackend(client::ApiClient client) : client_(std::move(client)) {}
+
+  [[nodiscard]] const client::ApiClient& client() const noexcept { return client_; }
+
+  void set_profile(std::optional<std::string> profile);
+  [[nodiscard]] std::expected<std::vector<client::Profile>, client::ClientError> load_profiles() const;
+  [[nodiscard]] std::expected<std::string, client::ClientError> load_book_text(std::string_view url,
+                                                                               bool strip_html) const;
+  [[nodiscard]] std::expected<client::Activation, client::ClientError> resolve_activation(
+      const client::CatalogItem& item) const;
+  // The section's items; a blank query counts as none, and Search without a query asks
+  // nothing and answers an empty list.
+  [[nodiscard]] std::expected<std::vector<client::CatalogItem>, client::ClientError> load_tab(
+      TabKind tab, std::string_view query) const;
+
+ private:
+  client::ApiClient client_;
+};
+
+static_assert(CatalogueBackend<LiveCatalogueBackend>);
+
+}  // namespace omb_desktop::tui

@@ -1,0 +1,199 @@
+#include "tui/render.h"
+
+#include "config/default_site.h"
+#include "core/utf8.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace omb_desktop::tui {
+
+namespace {
+
+constexpr std::size_t kMinimumWidth = 40;
+constexpr std::size_t kMinimumHeight = 12;
+
+constexpr std::string_view kCursorHome = "\x1b[H";
+constexpr std::string_view kReverseVideo = "\x1b[7m";
+constexpr std::string_view kNormalVideo = "\x1b[0m";
+
+constexpr std::string_view kEmptyList =
+    " (No items in this view. Press / to search or Tab to switch sections.)";
+constexpr std::string_view kNoSelection = " No selection.";
+constexpr std::string_view kChooserHeading = " Select Active Profile (?profile=):";
+constexpr std::string_view kNoProfileEntry = "adult (default, no ?profile=)";
+
+constexpr std::string_view kReaderKeys = " [Esc/b] Back  [Up/Down/PgDn] Scroll  [q] Quit";
+constexpr std::string_view kCatalogueKeys = " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit";
+constexpr std::string_view kCatalogueKeysNoMeter =
+    " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [e] Energy  [q] Quit";
+
+// Collects the lines of one frame, each cleaned and made exactly the frame's width.
+class Frame {
+ public:
+  explicit Frame(std::size_t width) : width_(width) {}
+
+  // Only the characters that fit are looked at, so a frame costs the same whatever the
+  // length of the texts behind it.
+  void add(std::string_view text) {
+    lines_.push_back(truncate_pad(replace_control_characters(core::first_code_points(text, width_)), width_));
+  }
+  void blank() { lines_.emplace_back(width_, ' '); }
+  void rule() { lines_.emplace_back(width_, '-'); }
+
+  [[nodiscard]] std::vector<std::string> take() && { return std::move(lines_); }
+
+ private:
+  std::size_t width_;
+  std::vector<std::string> lines_;
+};
+
+std::string header(const TuiState& state, std::optional<std::string_view> profile) {
+  return fmt::format(" OMBREVALE | profile: {} | {} ", profile.value_or("adult"), endpoint(state.tab));
+}
+
+std::string tab_bar(TabKind current) {
+  std::string bar = " ";
+  for (std::size_t i = 0; i < kTabCount; ++i) {
+    if (i > 0) bar += ' ';
+    const TabKind tab = kAllTabs[i];
+    bar += tab == current ? fmt::format("[{}]", label(tab)) : fmt::format(" {} ", label(tab));
+  }
+  return bar;
+}
+
+std::string status_line(const TuiState& state) {
+  if (state.mode == ViewMode::SearchInput) {
+    return fmt::format(" Search (/api/v1/search?q=): {}_", state.search_input);
+  }
+  return " " + state.status;
+}
+
+std::string footer(const TuiState& state, std::string_view energy_line) {
+  const bool reader = state.mode == ViewMode::Reader;
+  if (!state.show_energy) return std::string(reader ? kReaderKeys : kCatalogueKeysNoMeter);
+  return fmt::format("{} | {}", reader ? kReaderKeys : kCatalogueKeys, energy_line);
+}
+
+std::string item_row(const client::CatalogItem& item, bool selected) {
+  const std::string subtitle = item.subtitle.empty() ? std::string() : " \u2014 " + item.subtitle;
+  return fmt::format(" {} [{}] [{}] {}{}", selected ? ">" : " ", item.in_app.plays ? "Play" : "Site", item.kind,
+                     item.title, subtitle);
+}
+
+std::string item_note(const client::CatalogItem& item) {
+  if (!item.in_app.text.empty()) return item.in_app.text;
+  if (item.in_app.plays) return "Plays in-app.";
+  return fmt::format("Opens on {}.", config::kDefaultSiteHost);
+}
+
+void catalogue_frame(const TuiState& state, std::size_t height, Frame& frame) {
+  frame.add(tab_bar(state.tab));
+  frame.rule();
+  const std::size_t rows = height - 8;
+  if (state.items.empty()) {
+    frame.add(kEmptyList);
+    for (std::size_t i = 1; i < rows; ++i) frame.blank();
+  } else {
+    for (std::size_t i = 0; i < rows; ++i) {
+      const std::size_t index = state.scroll + i;
+      if (index < state.items.size()) {
+        frame.add(item_row(state.items[index], index == state.selected));
+      } else {
+        frame.blank();
+      }
+    }
+  }
+  frame.rule();
+  if (state.selected < state.items.size()) {
+    const auto& item = state.items[state.selected];
+    frame.add(fmt::format(" {} | {} | {}", item.section, item.title, item_note(item)));
+    frame.add(" URL: " + item.page);
+  } else {
+    frame.add(kNoSelection);
+    frame.blank();
+  }
+}
+
+void chooser_frame(const TuiState& state, std::size_t height, Frame& frame) {
+  frame.add(tab_bar(state.tab));
+  frame.rule();
+  frame.add(kChooserHeading);
+  const std::size_t rows = height - 6;
+  for (std::size_t i = 0; i < rows; ++i) {
+    std::string entry;
+    if (i == 0) {
+      entry = kNoProfileEntry;
+    } else if (i - 1 < state.profiles.size()) {
+      const auto& profile = state.profiles[i - 1];
+      entry = fmt::format("{} ({}) [{}]", profile.name, profile.id, profile.tier_label);
+    } else {
+      frame.blank();
+      continue;
+    }
+    frame.add(fmt::format(" {} {}", i == state.profile_cursor ? ">" : " ", entry));
+  }
+}
+
+void reader_frame(TuiState& state, std::size_t width, std::size_t height, Frame& frame) {
+  ReaderState& reader = state.reader;
+  const WrappedText& lines = reader.wrapped(width - 2);
+  const std::uint64_t total = lines.size();
+  const std::uint64_t rows = height - 4;
+  const std::uint64_t last_page = total > rows ? total - rows : 0;
+  reader.scroll = std::min(reader.scroll, last_page);
+  frame.add(fmt::format(" Reader: {} (line {}/{}) ", reader.title, reader.scroll + 1, total));
+  for (std::uint64_t j = 0; j < rows; ++j) {
+    const std::uint64_t index = reader.scroll + j;
+    std::string row = " ";
+    if (index < total) row += lines.line(static_cast<std::size_t>(index));
+    frame.add(row);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::size_t height,
+                                      std::optional<std::string_view> profile, std::string_view energy_line) {
+  width = std::max(width, kMinimumWidth);
+  height = std::max(height, kMinimumHeight);
+  Frame frame(width);
+  frame.add(header(state, profile));
+  switch (state.mode) {
+    case ViewMode::Reader:
+      reader_frame(state, width, height, frame);
+      break;
+    case ViewMode::ProfileSelect:
+      chooser_frame(state, height, frame);
+      break;
+    case ViewMode::Catalogue:
+    case ViewMode::SearchInput:
+      catalogue_frame(state, height, frame);
+      break;
+  }
+  frame.add(status_line(state));
+  frame.add(footer(state, energy_line));
+  return std::move(frame).take();
+}
+
+std::string present_frame(const std::vector<std::string>& lines) {
+  std::size_t size = kCursorHome.size() + 2 * (kReverseVideo.size() + kNormalVideo.size());
+  for (const auto& line : lines) size += line.size() + 1;
+  std::string out;
+  out.reserve(size);
+  out += kCursorHome;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    if (i == 0 || i + 1 == lines.size()) {
+      out += kReverseVideo;
+      out += lines[i];
+      out += kNormalVideo;
+    } else {
+      out += lines[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace omb_desktop::tui

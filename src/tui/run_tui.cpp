@@ -1,0 +1,77 @@
+#include "tui/run_tui.h"
+
+#include "energy/sampler.h"
+#include "tui/input.h"
+#include "tui/keys.h"
+#include "tui/live_backend.h"
+#include "tui/opening.h"
+#include "tui/render.h"
+#include "tui/state.h"
+#include "tui/terminal.h"
+#include "window/openers.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace omb_desktop::tui {
+
+namespace {
+
+// The outside programs, as the window module starts them.
+struct SystemOpeners {
+  std::expected<void, window::WindowError> open_in_browser(std::string_view address) {
+    return window::open_in_browser(address);
+  }
+  std::expected<bool, window::WindowError> spawn_local_media_player(std::string_view address) {
+    return window::spawn_local_media_player(address);
+  }
+};
+
+constexpr std::size_t kInputBufferSize = 32;
+
+}  // namespace
+
+std::expected<void, TuiError> run_tui(config::DesktopConfig& settings, std::filesystem::path config_path) {
+  auto client = client::ApiClient::create(settings.base_url, settings.profile);
+  if (!client) return std::unexpected(TuiError::from_client(std::move(client.error())));
+
+  LiveCatalogueBackend backend(std::move(*client));
+  TuiState state;
+  const energy::EnergySampler sampler = energy::EnergySampler::start();
+  SystemOpeners openers;
+  state.refresh(backend);
+
+  std::array<char, kInputBufferSize> buffer{};
+  while (!state.quit) {
+    const std::string energy_line = state.show_energy ? sampler.status_line() : std::string();
+    const auto& profile = backend.client().profile();
+    const auto lines = render_lines(state, kFrameWidth, kFrameHeight,
+                                    profile ? std::optional<std::string_view>(*profile) : std::nullopt, energy_line);
+    if (auto written = write_output(present_frame(lines)); !written) {
+      return std::unexpected(TuiError::terminal_output(written.error()));
+    }
+
+    auto read = read_input(buffer);
+    if (!read) return std::unexpected(TuiError::terminal_input(read.error()));
+    if (*read == 0) break;  // the input has ended
+    const auto key = parse_key_sequence(std::string_view(buffer.data(), *read));
+    if (!key) continue;
+
+    const std::optional<std::string> profile_before = backend.client().profile();
+    const SideEffect effect = apply_key(state, backend, *key);
+
+    // A new profile choice is remembered for the next start; failing to save it does not
+    // stop the browser.
+    if (backend.client().profile() != profile_before) {
+      settings.profile = backend.client().profile();
+      (void)settings.save_to(config_path);
+    }
+
+    if (std::holds_alternative<effect::Quit>(effect)) break;
+    perform_effect(state, effect, openers);
+  }
+  return {};
+}
+
+}  // namespace omb_desktop::tui

@@ -1,0 +1,104 @@
+#include "tui/text_layout.h"
+
+#include "core/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace omb_desktop::tui {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(TruncatePad, MakesTextExactlyTheWidthInCharacters) {
+  struct Case {
+    std::string text;
+    std::size_t width;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"abcd", 6, "abcd  "},
+      {"abcdef", 4, "abcd"},
+      {"abcd", 4, "abcd"},
+      {"abcd", 0, ""},
+      {"", 3, "   "},
+      {"ab\u00e9cd", 3, "ab\u00e9"},         // a two-byte character at the cut stays whole
+      {"ab\u00e9cd", 2, "ab"},
+      {"\u4e16\u754c", 3, "\u4e16\u754c "},  // a wide character counts as one
+      {"e\u0301x", 2, "e\u0301"},            // so does a combining mark
+  };
+  for (const auto& c : cases) {
+    const std::string out = truncate_pad(c.text, c.width);
+    EXPECT_EQ(out, c.out) << c.text << " at " << c.width;
+    EXPECT_EQ(core::count_code_points(out), c.width);
+  }
+}
+
+TEST(WrapText, FillsWordsUpToTheLimit) {
+  struct Case {
+    std::string text;
+    std::size_t width;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", 30, {"(empty document)"}},
+      {"   \t ", 30, {""}},
+      {"\n\n\n", 30, {"", "", ""}},
+      {"a\r\nb", 30, {"a", "b"}},
+      {"a\r\nb\r\n", 30, {"a", "b"}},
+      {"  a   b  ", 30, {"a b"}},
+      {"a\n\nb\n", 30, {"a", "", "b"}},
+      // The limit is at least 20.
+      {"aaaa bbbb cccc dddd eeee", 5, {"aaaa bbbb cccc dddd", "eeee"}},
+      {"aaaa bbbb cccc dddd eeee", 24, {"aaaa bbbb cccc dddd eeee"}},
+      {"aaaa bbbb cccc dddd eeee", 23, {"aaaa bbbb cccc dddd", "eeee"}},
+      // A word longer than the limit stands alone, unbroken.
+      {"x " + std::string(30, 'w') + " y", 20, {"x", std::string(30, 'w'), "y"}},
+      // Unicode white space separates words; characters are counted, not bytes.
+      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u3000\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+       "\u00e9\u00e9\u00e9\u2003z",
+       20, {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+            "\u00e9\u00e9\u00e9", "z"}},
+      {"a\u00a0b\u0085c\u2028d\u202fe\u205ff\vg\fh", 30, {"a b c d e f g h"}},
+      // A zero-width space is not White_Space.
+      {"a\u200bb c", 30, {"a\u200bb c"}},
+      // A carriage return alone is white space inside a line.
+      {"a\rb", 30, {"a b"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(wrap_text(c.text, c.width), c.lines) << ::testing::PrintToString(c.text);
+  }
+}
+
+TEST(WrapText, RepairsBytesThatAreNotUtf8) {
+  EXPECT_EQ(wrap_text("a\xff b", 30), Lines{"a\uFFFD b"});
+}
+
+TEST(ReplaceControlCharacters, ReplacesC0DelAndC1OneForOne) {
+  struct Case {
+    std::string text;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"plain text \u00e9\u00a0\u20ac", "plain text \u00e9\u00a0\u20ac"},
+      {"\x1b[2J\x07", "\uFFFD[2J\uFFFD"},
+      {"\x1b]52;c;aGk=\x07", "\uFFFD]52;c;aGk=\uFFFD"},
+      {"a\tb\nc\rd", "a\uFFFDb\uFFFDc\uFFFDd"},
+      {std::string("\0x", 2), "\uFFFDx"},
+      {"\x7f", "\uFFFD"},
+      {"\u009d0;title\u009c", "\uFFFD0;title\uFFFD"},
+      {"\u0080\u0085\u009f\u00a0", "\uFFFD\uFFFD\uFFFD\u00a0"},
+      {"\xc2", "\uFFFD"},          // ill-formed bytes too
+      {"\x9b" "31m", "\uFFFD31m"},  // a lone C1 byte is not UTF-8 either
+  };
+  for (const auto& c : cases) {
+    const std::string out = replace_control_characters(c.text);
+    EXPECT_EQ(out, c.out) << ::testing::PrintToString(c.text);
+    EXPECT_TRUE(core::is_valid_utf8(out));
+  }
+}
+
+}  // namespace
+}  // namespace omb_desktop::tui
