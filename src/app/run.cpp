@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/utf8.h"
 #include "energy/report.h"
+#include "tui/run_tui.h"
 #include "window/launch.h"
 
 #include <cstdio>
@@ -37,10 +38,6 @@ void apply_overrides(const Cli& cli, config::DesktopConfig& settings) {
       settings.profile = std::string(trimmed);
     }
   }
-}
-
-int unavailable(std::string_view job) {
-  return fail(core::Error{std::string(job) + " is not available in this build", {}});
 }
 
 }  // namespace
@@ -79,7 +76,10 @@ int run(int argc, char** argv) {
     if (auto saved = settings->save_to(config_path); !saved) {
       return fail(core::to_error(saved.error()));
     }
-    return unavailable("the terminal browser");
+    if (auto browsed = tui::run_tui(*settings, config_path); !browsed) {
+      return fail(core::to_error(browsed.error()));
+    }
+    return 0;
   }
 
   const window::LaunchOptions options{.config_path = config_path,
