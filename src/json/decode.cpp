@@ -144,12 +144,10 @@ bool read(value v, std::string& out, Context& ctx) {
 }
 
 bool read(value v, bool& out, Context& ctx) {
-  if (auto err = v.get_bool().get(out)) {
-    if (err == simdjson::INCORRECT_TYPE && v.type() != simdjson::ondemand::json_type::boolean) {
-      return ctx.fail_type(v, "a boolean");
-    }
-    return ctx.fail_simdjson(err, location(v));
-  }
+  simdjson::ondemand::json_type type;
+  if (auto err = v.type().get(type)) return ctx.fail_simdjson(err, location(v));
+  if (type != simdjson::ondemand::json_type::boolean) return ctx.fail_type(v, "a boolean");
+  if (auto err = v.get_bool().get(out)) return ctx.fail_simdjson(err, location(v));
   return true;
 }
 

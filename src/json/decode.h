@@ -90,7 +90,9 @@ bool read(value v, T& out, Context& ctx);
 template <class T>
 bool read(value v, std::optional<T>& out, Context& ctx) {
   bool is_null = false;
-  if (v.type() == simdjson::ondemand::json_type::null) {
+  simdjson::ondemand::json_type type;
+  if (auto err = v.type().get(type)) return ctx.fail_simdjson(err, location(v));
+  if (type == simdjson::ondemand::json_type::null) {
     if (auto err = v.is_null().get(is_null); err || !is_null) {
       return ctx.fail_simdjson(err ? err : simdjson::N_ATOM_ERROR, location(v));
     }

@@ -99,7 +99,7 @@ TEST(DesktopConfig, ReadingRules) {
     std::string_view cause;
   };
   const Bad bad[] = {
-      {R"({"tv_mode": "yes"})", "invalid type: string, expected a boolean at line 1 column 14"},
+      {R"({"tv_mode": "yes"})", "invalid type: string, expected a boolean at line 1 column 13"},
       {R"({"base_url": null})", "invalid type: null, expected a string at line 1 column 14"},
       {R"({"window": {"width": -5}})",
        "invalid value: -5, expected an unsigned 32-bit integer at line 1 column 22"},
@@ -166,11 +166,11 @@ TEST(DesktopConfig, BadShapesAreReportedAndNothingIsRepaired) {
     auto r = DesktopConfig::load_from(path);
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error().message(), "failed to read config at " + path.string() + ": Is a directory");
-    auto s = DesktopConfig{}.save_to(path);
-    ASSERT_FALSE(s.has_value());
-    EXPECT_EQ(s.error().kind, ConfigError::Kind::Write);
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.json" / "inside"));
   }
+  auto s = DesktopConfig{}.save_to(dir / "folder.json");
+  ASSERT_FALSE(s.has_value());
+  EXPECT_EQ(s.error().kind, ConfigError::Kind::Write);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.json" / "inside"));
 }
 
 // An immutable settings file makes the final rename fail; the old file must survive
