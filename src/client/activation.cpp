@@ -1,0 +1,49 @@
+#include "client/activation.h"
+
+#include "config/default_site.h"
+#include "url/url.h"
+
+#include <fmt/format.h>
+
+namespace omb_desktop::client {
+
+std::string opens_on_note() { return fmt::format("Opens on {}.", config::kDefaultSiteHost); }
+
+std::string left_to_note() {
+  return fmt::format("Left to {} in the browser.", config::kDefaultSiteHost);
+}
+
+bool is_safe_media_url(std::string_view address, std::string_view base) {
+  const auto parsed = url::parse(address);
+  if (!parsed) return false;
+  if (parsed->scheme() == "https") return true;
+  const auto base_url = url::parse(base);
+  if (!base_url) return false;
+  // Same origin, told by its parts so that schemes without an origin of their own
+  // compare too; a missing port is the scheme's default.
+  return parsed->scheme() == base_url->scheme() && parsed->has_host() == base_url->has_host() &&
+         parsed->hostname() == base_url->hostname() &&
+         parsed->effective_port() == base_url->effective_port();
+}
+
+Activation enforce_in_app(const InApp& rights, std::string_view page,
+                          const std::optional<std::string>& stream,
+                          const std::optional<ReadText>& text, std::string_view base) {
+  if (!rights.plays) {
+    return OpenInBrowser{std::string(page), rights.text.empty() ? left_to_note() : rights.text};
+  }
+  if (text && is_safe_media_url(text->url, base)) return *text;
+  if (stream && is_safe_media_url(*stream, base)) return PlayStream{*stream, std::string(page)};
+  return OpenInBrowser{std::string(page), rights.text.empty() ? opens_on_note() : rights.text};
+}
+
+Activation activation(const CatalogItem& item, std::string_view base) {
+  std::optional<ReadText> text;
+  if (item.text_url) {
+    text = ReadText{item.text_is_html ? "standard-ebooks" : "gutenberg", item.id, *item.text_url,
+                    item.text_is_html};
+  }
+  return enforce_in_app(item.in_app, item.page, item.stream_url, text, base);
+}
+
+}  // namespace omb_desktop::client

@@ -1,0 +1,98 @@
+#pragma once
+// The blocking client of the site's /api/v1 catalogue interface: one GET per call, on the
+// caller's thread, answered by a decoded record, a text, or a ClientError that names the
+// address as it was sent.
+#include "client/activation.h"
+#include "client/catalog_item.h"
+#include "client/client_error.h"
+#include "client/curl_transport.h"
+#include "client/records.h"
+#include "url/url.h"
+
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace omb_desktop::client {
+
+inline constexpr std::string_view kUserAgent = "omb-desktop/0.14.0";
+
+using QueryPair = std::pair<std::string_view, std::string_view>;
+
+class ApiClient {
+ public:
+  // A client of `base_url` (blank: the default site) with an optional profile (trimmed;
+  // blank means none). Fails with InvalidUrl when the base address does not parse, and
+  // with Http when the HTTP client cannot be set up (libcurl missing).
+  [[nodiscard]] static std::expected<ApiClient, ClientError> create(
+      std::string_view base_url, std::optional<std::string_view> profile);
+  // The same with other transport settings (tests shorten the time-outs).
+  [[nodiscard]] static std::expected<ApiClient, ClientError> create(
+      std::string_view base_url, std::optional<std::string_view> profile, TransportOptions options);
+
+  // The base address in canonical form, without trailing slashes.
+  [[nodiscard]] const std::string& base_url() const noexcept { return base_url_; }
+  [[nodiscard]] const std::optional<std::string>& profile() const noexcept { return profile_; }
+  // Trimmed; blank or none means no profile. Applies from the next request on.
+  void set_profile(std::optional<std::string_view> profile);
+
+  // `path` resolved against the base address, then the pairs whose value is not blank
+  // (form-encoded, in order, after any query the path had), then `profile` when one is
+  // set; no bare "?".
+  [[nodiscard]] std::expected<url::Url, ClientError> build_url(
+      std::string_view path, const std::vector<QueryPair>& pairs) const;
+  // One GET of `url` with the profile cookie; the body as UTF-8 text (invalid sequences
+  // replaced). Non-2xx answers are ApiStatus with the first 240 characters of the body.
+  [[nodiscard]] std::expected<std::string, ClientError> get_text_at(const url::Url& url) const;
+  // A book text: absolute http(s) addresses are fetched as they are, anything else is
+  // resolved against the base address (and gets the profile pair). The cookie goes along
+  // either way.
+  [[nodiscard]] std::expected<std::string, ClientError> fetch_text_url(std::string_view address) const;
+
+  // The endpoints.
+  [[nodiscard]] std::expected<HomeResponse, ClientError> home() const;
+  [[nodiscard]] std::expected<TitlesResponse, ClientError> titles(
+      std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<ChannelsResponse, ClientError> channels() const;
+  [[nodiscard]] std::expected<BooksResponse, ClientError> books(
+      std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<AudiobooksResponse, ClientError> audiobooks(
+      std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<RadioDramaResponse, ClientError> radio_drama(
+      std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<MusicResponse, ClientError> music(
+      std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<ArtResponse, ClientError> art(std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<ObjectsResponse, ClientError> objects(
+      std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<SearchResponse, ClientError> search(std::string_view query) const;
+  [[nodiscard]] std::expected<ProfilesResponse, ClientError> profiles() const;
+  [[nodiscard]] std::expected<AlbumDetail, ClientError> album_detail(std::string_view id) const;
+  [[nodiscard]] std::expected<TitleDetail, ClientError> title_detail(std::string_view id) const;
+  [[nodiscard]] std::expected<AudiobookDetail, ClientError> audiobook_detail(std::string_view id) const;
+
+  // How `item` opens, with the base address as the safety reference. Items that may play
+  // but carry no address of their own (films, albums, audiobooks from lists) have their
+  // stream looked up with one detail request; a failure of that request is the error.
+  [[nodiscard]] std::expected<Activation, ClientError> resolve_media_stream(const CatalogItem& item) const;
+
+ private:
+  ApiClient(std::string base_url, std::optional<std::string> profile,
+            std::unique_ptr<CurlTransport> http);
+
+  template <class T>
+  [[nodiscard]] std::expected<T, ClientError> get_json(std::string_view path,
+                                                       const std::vector<QueryPair>& pairs) const;
+
+  std::string base_url_;
+  std::optional<std::string> profile_;
+  // Requests change the handle's connection state, not the client's meaning, so the
+  // request methods are const.
+  std::unique_ptr<CurlTransport> http_;
+};
+
+}  // namespace omb_desktop::client

@@ -1,0 +1,64 @@
+#pragma once
+// The HTTP transport of the catalogue client: blocking GET requests over libcurl, which
+// is loaded at run time on first use (jobs that never touch the network do not pay for
+// loading it, and the program does not need it to start). This file and its .cpp are the
+// only ones that know libcurl.
+#include "core/error.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace omb_desktop::client {
+
+struct TransportOptions {
+  std::string user_agent;
+  // Waiting for the answer, and then reading its body, are each bounded by these.
+  std::chrono::milliseconds answer_timeout{20'000};
+  std::chrono::milliseconds body_timeout{20'000};
+  // A larger body is cut off with an error instead of being held in memory.
+  std::size_t max_body_bytes = std::size_t{64} << 20;
+  // The libcurl to load; tests name a missing one.
+  std::string library = default_curl_library();
+
+  [[nodiscard]] static std::string default_curl_library();
+};
+
+struct HttpResponse {
+  std::uint16_t status = 0;
+  // The body's bytes as received. The string keeps at least `kBodySlack` bytes of spare
+  // capacity after its contents, so a JSON reader can work on it in place.
+  std::string body;
+};
+
+inline constexpr std::size_t kBodySlack = 64;
+
+class CurlTransport {
+ public:
+  // Loads libcurl (once per process), runs the process-wide TLS set-up, and prepares the
+  // one handle that every request of this transport reuses (and so its connections).
+  [[nodiscard]] static std::expected<CurlTransport, core::Cause> create(TransportOptions options);
+
+  CurlTransport(CurlTransport&&) noexcept;
+  CurlTransport& operator=(CurlTransport&&) noexcept;
+  ~CurlTransport();
+
+  // One GET of `url`, following redirects (at most 10, http and https only). `cookie`,
+  // when given, is sent as the value of the `cookie` header. Certificates are verified
+  // against the system's trust store. Fails on anything that stops the exchange; any
+  // status code is an answer.
+  [[nodiscard]] std::expected<HttpResponse, core::Cause> get(
+      const std::string& url, const std::optional<std::string>& cookie);
+
+ private:
+  struct Handle;
+  explicit CurlTransport(std::unique_ptr<Handle> handle);
+  std::unique_ptr<Handle> handle_;
+};
+
+}  // namespace omb_desktop::client

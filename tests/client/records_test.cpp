@@ -1,0 +1,174 @@
+#include "client/records.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+
+namespace omb_desktop::client {
+namespace {
+
+template <class... T>
+struct TypeList {};
+
+using AllRecords =
+    TypeList<InApp, Card, Rail, HomeResponse, TitlesResponse, SearchSection, SearchResponse,
+             ChannelItem, ScheduleSlot, ScheduleChannel, ChannelsResponse, GutenbergBook,
+             StandardEbook, BooksResponse, AudiobookItem, AudiobooksResponse, AudiobookChapter,
+             AudiobookDetail, RadioDramaSeries, RadioDramaEpisode, RadioDramaResponse,
+             MusicRelease, MusicResponse, MusicTrack, AlbumDetail, ArtWork, ArtResponse,
+             ObjectLicence, ObjectFile, ObjectSize, ObjectItem, ObjectsResponse, TitlePlay,
+             TitleDetail, Profile, ProfilesResponse>;
+
+template <class... T>
+void expect_all_empty(TypeList<T...>) {
+  auto check = []<class R>(std::type_identity<R>) {
+    const auto r = decode_record<R>(" {} ");
+    ASSERT_TRUE(r.has_value()) << typeid(R).name() << ": " << r.error();
+    EXPECT_EQ(*r, R{}) << typeid(R).name();
+  };
+  (check(std::type_identity<T>{}), ...);
+}
+
+TEST(Records, EmptyObjectDecodesIntoEveryRecordWithEmptyValues) {
+  expect_all_empty(AllRecords{});
+  // An item's absent rights block means it may not play.
+  EXPECT_FALSE(decode_record<Card>("{}")->in_app.plays);
+}
+
+template <class T>
+std::function<std::optional<std::string>(const std::string&)> decoder() {
+  return [](const std::string& text) -> std::optional<std::string> {
+    auto r = decode_record<T>(text);
+    if (r) return std::nullopt;
+    return r.error();
+  };
+}
+
+struct Case {
+  const char* what;
+  std::function<std::optional<std::string>(const std::string&)> decode;
+  std::string json;
+  // Empty: the text must decode; "*": it must fail; otherwise the error must contain this.
+  std::string error;
+};
+
+TEST(Records, StrictRulesHoldForEveryKindOfField) {
+  const std::vector<Case> cases = {
+      // null only where a field is optional
+      {"optional text null", decoder<Card>(), R"({"subtitle": null, "title": "T"})", ""},
+      {"text null", decoder<Card>(), R"({"title": null})",
+       "invalid type: null, expected a string at line 1 column 11"},
+      {"bool null", decoder<InApp>(), R"({"plays": null})", "invalid type: null, expected a boolean"},
+      {"list null", decoder<Rail>(), R"({"cards": null})", "expected a sequence"},
+      {"record null", decoder<Card>(), R"({"in_app": null})", "expected an object"},
+      {"optional record null", decoder<ScheduleChannel>(), R"({"now": null, "next": null})", ""},
+      {"optional integer null", decoder<MusicRelease>(), R"({"year": null})", ""},
+      // wrong types
+      {"number for text", decoder<Card>(), R"({"id": 12})", "invalid type: number, expected a string"},
+      {"string for bool", decoder<InApp>(), R"({"plays": "true"})", "expected a boolean"},
+      {"string for integer", decoder<RadioDramaSeries>(), R"({"episodes": "3"})",
+       "expected an unsigned 64-bit integer"},
+      {"object for list", decoder<GutenbergBook>(), R"({"languages": {}})", "expected a sequence"},
+      {"array at the top", decoder<HomeResponse>(), R"([])", "expected an object"},
+      {"wrong element type", decoder<GutenbergBook>(), R"({"languages": ["en", 1]})", "expected a string"},
+      {"bad card deep in a list", decoder<HomeResponse>(),
+       R"({"rails": [{"cards": [{"id": "a"}, {"seconds": -5}]}]})", "expected an unsigned 32-bit integer"},
+      // integers: negative, fractional, too large for the width
+      {"negative year", decoder<MusicRelease>(), R"({"year": -1})", "invalid value: -1"},
+      {"fractional year", decoder<MusicRelease>(), R"({"year": 1999.5})", "invalid value: 1999.5"},
+      {"u32 too large", decoder<TitleDetail>(), R"({"seconds": 4294967296})", "invalid value"},
+      {"u32 largest", decoder<TitleDetail>(), R"({"seconds": 4294967295})", ""},
+      {"u64 largest", decoder<GutenbergBook>(), R"({"id": 18446744073709551615})", ""},
+      {"u64 too large", decoder<GutenbergBook>(), R"({"id": 18446744073709551616})", "number"},
+      {"exponent for integer", decoder<AudiobookItem>(), R"({"id": 1e3})", "invalid value"},
+      // floats take any number
+      {"integer for float", decoder<ObjectSize>(), R"({"width": 2, "height": -1.5, "depth": 1e2})", ""},
+      // unknown keys are skipped, whatever they hold, but must still be JSON
+      {"unknown nested", decoder<Card>(),
+       R"({"extra": {"a": [1, {"b": null}, [true, "x"]]}, "more": [], "id": "x"})", ""},
+      {"unknown broken", decoder<Card>(), R"({"extra": [1, }, "id": "x"})", "*"},
+      // duplicates, also in nested records and for optional fields
+      {"duplicate key", decoder<ChannelItem>(), R"({"id": "a", "name": "n", "id": "b"})",
+       "duplicate field `id`"},
+      {"duplicate nested", decoder<Card>(), R"({"in_app": {"plays": true, "plays": false}})",
+       "duplicate field `plays`"},
+      {"duplicate null", decoder<Card>(), R"({"subtitle": null, "subtitle": "s"})", "duplicate field"},
+      {"keys match exactly", decoder<Card>(), R"({"Title": 1, "title ": 2})", ""},
+      // one value, white space around it, nothing after it
+      {"trailing value", decoder<TitlesResponse>(), R"({} {})", "trailing characters"},
+      {"trailing garbage", decoder<TitlesResponse>(), "{}x", "trailing characters"},
+      {"surrounding white space", decoder<TitlesResponse>(), " \n\t{}\r\n ", ""},
+      {"empty body", decoder<TitlesResponse>(), "", "EOF"},
+      {"unclosed", decoder<TitlesResponse>(), R"({"titles": [)", "*"},
+  };
+  for (const auto& c : cases) {
+    const auto error = c.decode(c.json);
+    if (c.error.empty()) {
+      EXPECT_FALSE(error.has_value()) << c.what << ": " << error.value_or("");
+      continue;
+    }
+    ASSERT_TRUE(error.has_value()) << c.what;
+    if (c.error == "*") continue;
+    EXPECT_NE(error->find(c.error), std::string::npos) << c.what << ": " << *error;
+  }
+}
+
+TEST(Records, ReadsAFullTitleDetail) {
+  const auto r = decode_record<TitleDetail>(R"({
+    "kind": "film", "id": "t1", "title": "Night Harbour", "content_type": "feature",
+    "synopsis": "A ferry.", "year": 1952, "seconds": 5400, "rating": "PG", "genres": ["drama"],
+    "page": "https://example.org/t/t1", "shown_here": true, "unavailable": null,
+    "play": {"hls": "https://cdn.example.org/t1.m3u8", "hdr": false},
+    "in_app": {"plays": true, "basis": "public-domain", "reason": null, "text": ""}
+  })");
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(r->year, 1952u);
+  EXPECT_EQ(r->genres, std::vector<std::string>{"drama"});
+  ASSERT_TRUE(r->play.has_value());
+  EXPECT_EQ(r->play->hls, "https://cdn.example.org/t1.m3u8");
+  EXPECT_TRUE(r->in_app.plays);
+  EXPECT_EQ(r->in_app.basis, "public-domain");
+  EXPECT_FALSE(r->in_app.reason.has_value());
+}
+
+TEST(Records, ReadsNestedObjectRecordsAndFloats) {
+  const auto r = decode_record<ObjectsResponse>(R"({"total": 1, "objects": [{
+    "id": "o1", "licence": {"code": "cc0", "name": "CC0"}, "glb": {"url": "u", "bytes": 10},
+    "usdz": null, "size_m": {"width": 2, "height": 0.5, "depth": 1}, "placeable": true}]})");
+  ASSERT_TRUE(r.has_value()) << r.error();
+  ASSERT_EQ(r->objects.size(), 1u);
+  const auto& o = r->objects[0];
+  EXPECT_EQ(o.licence.name, "CC0");
+  EXPECT_EQ(o.glb.bytes, 10u);
+  EXPECT_FALSE(o.usdz.has_value());
+  ASSERT_TRUE(o.size_m.has_value());
+  EXPECT_EQ(o.size_m->width, 2.0f);
+  EXPECT_EQ(o.size_m->height, 0.5f);
+  EXPECT_TRUE(o.placeable);
+}
+
+TEST(Records, ScheduleChannelWithoutCurrentSlot) {
+  const auto r = decode_record<ScheduleChannel>(
+      R"({"id": "s", "now": null, "next": {"name": "Later", "in_app": {"plays": true}}})");
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_FALSE(r->now.has_value());
+  ASSERT_TRUE(r->next.has_value());
+  EXPECT_EQ(r->next->name, "Later");
+}
+
+TEST(Records, ReadsInPlaceOrFromACopy) {
+  // Both ways of handing the text over read the same.
+  std::string tight = R"({"returned": 2, "titles": [{"id": "a"}, {"id": "b"}]})";
+  tight.shrink_to_fit();
+  std::string roomy = tight;
+  roomy.reserve(roomy.size() + kDecodeSlack);
+  const auto a = decode_record<TitlesResponse>(tight);
+  const auto b = decode_record<TitlesResponse>(roomy);
+  ASSERT_TRUE(a.has_value() && b.has_value());
+  EXPECT_EQ(*a, *b);
+  EXPECT_EQ(a->titles.size(), 2u);
+}
+
+}  // namespace
+}  // namespace omb_desktop::client
