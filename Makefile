@@ -40,8 +40,12 @@ bench: build
 demo: deps build
 	@tools/demo
 
+# clang 16 or later: clang 14 cannot destroy a std::expected of a non-trivial type from
+# libstdc++ 12 (conditionally trivial destructors), which the URL layer returns.
+FUZZ_CXX ?= $(shell command -v clang++-16 2>/dev/null || echo clang++)
+
 fuzz: deps
-	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMB_FUZZ=ON -DOMB_BUILD_BENCH=OFF
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMB_FUZZ=ON -DOMB_BUILD_BENCH=OFF
 	cmake --build build/fuzz -j $(JOBS) --target url_fuzz
 	mkdir -p build/fuzz/corpus/url
 	build/fuzz/bin/url_fuzz -max_total_time=$${FUZZ_SECONDS:-120} -max_len=4096 build/fuzz/corpus/url
