@@ -63,7 +63,9 @@ void FakePrograms::add_recorder(std::string_view name, std::string_view then) {
 }
 
 std::string FakePrograms::wait_for_release() const {
-  return "while [ ! -e " + shell_quote((log_ / "release").string()) + " ]; do sleep 0.02; done";
+  // Also ends when the folder is gone, so a failed test leaves nothing running.
+  return "while [ ! -e " + shell_quote((log_ / "release").string()) + " ] && [ -d " + shell_quote(log_.string()) +
+         " ]; do sleep 0.02; done";
 }
 
 void FakePrograms::release() const { write_file(log_ / "release", ""); }

@@ -141,13 +141,18 @@ TEST(SpawnLocalMediaPlayer, APlayerThatEndsLeavesNoZombieBehind) {
   // A session of its own: the terminal's signals do not reach it.
   EXPECT_NE(::getsid(static_cast<pid_t>(runs[0].pid)), ::getsid(0));
 
+  // Once it has ended it is gone, or at most a zombie of the system's reaper, never ours.
   fakes.release();
   EXPECT_TRUE(testing::wait_until(
       [&] {
         auto info = parent_and_state(runs[0].pid);
-        return !info || info->first != ::getpid();
+        return !info || info->second == 'Z';
       },
       10s));
+  auto ended = parent_and_state(runs[0].pid);
+  if (ended) {
+    EXPECT_NE(ended->first, ::getpid());
+  }
   EXPECT_TRUE(own_children().empty());
 }
 
