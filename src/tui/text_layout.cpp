@@ -125,6 +125,10 @@ WrappedText wrap_document(std::string_view text, std::size_t width) {
   }
   const std::size_t limit = std::max(width, kMinimumWrapWidth);
   WrappedText out;
+  // The lines never hold more than the text, and a long book would otherwise be copied
+  // over and over as the buffers grow.
+  const auto source_lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  out.reserve(std::max(text.size(), kEmptyDocument.size()), source_lines + text.size() / limit + 1);
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);

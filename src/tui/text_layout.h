@@ -29,6 +29,10 @@ class WrappedText {
   void append(std::string_view chars) { chars_.append(chars); }
   void append(char c) { chars_.push_back(c); }
   void end_line() { ends_.push_back(chars_.size()); }
+  void reserve(std::size_t chars, std::size_t lines) {
+    chars_.reserve(chars);
+    ends_.reserve(lines);
+  }
 
   [[nodiscard]] std::size_t bytes_used() const {
     return chars_.capacity() + ends_.capacity() * sizeof(std::size_t);
