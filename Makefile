@@ -44,7 +44,8 @@ demo: deps build
 # libstdc++ 12 (conditionally trivial destructors), which the URL layer returns.
 FUZZ_CXX ?= $(shell command -v clang++-16 2>/dev/null || echo clang++)
 
-fuzz: deps
+fuzz:
+	@tools/install-deps fuzz
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMB_FUZZ=ON -DOMB_BUILD_BENCH=OFF
 	cmake --build build/fuzz -j $(JOBS) --target url_fuzz
 	mkdir -p build/fuzz/corpus/url
