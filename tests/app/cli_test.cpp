@@ -40,20 +40,20 @@ TEST(Cli, HelpAndVersion) {
             "Usage: omb-desktop [OPTIONS]\n"
             "\n"
             "Options:\n"
-            "      --tui                  Launch the interactive native Terminal UI over /api/v1\n"
-            "      --tv                   Open the site in TV mode (?tv=1&app=desktop)\n"
-            "      --profile <PROFILE>    Profile ID to pass via ?profile=<id> (persisted in "
+            "      --tui                Launch the interactive native Terminal UI over /api/v1\n"
+            "      --tv                 Open the site in TV mode (?tv=1&app=desktop)\n"
+            "      --profile <PROFILE>  Profile ID to pass via ?profile=<id> (persisted in "
             "desktop.json)\n"
-            "      --url <URL>            Override base site URL (defaults to "
+            "      --url <URL>          Override base site URL (defaults to "
             "https://ombrevale.org)\n"
-            "      --width <WIDTH>        Override desktop window width in pixels\n"
-            "      --height <HEIGHT>      Override desktop window height in pixels\n"
-            "      --new-window           Allow multiple desktop window instances on Linux\n"
-            "      --config <CONFIG>      Override desktop.json config file path\n"
-            "      --print-url            Print the resolved launch URL and exit\n"
-            "      --energy               Probe hardware energy counters and exit\n"
-            "  -h, --help                 Print help\n"
-            "  -V, --version              Print version\n");
+            "      --width <WIDTH>      Override desktop window width in pixels\n"
+            "      --height <HEIGHT>    Override desktop window height in pixels\n"
+            "      --new-window         Allow multiple desktop window instances on Linux\n"
+            "      --config <CONFIG>    Override desktop.json config file path\n"
+            "      --print-url          Print the resolved launch URL and exit\n"
+            "      --energy             Probe hardware energy counters and exit\n"
+            "  -h, --help               Print help\n"
+            "  -V, --version            Print version\n");
   for (std::string_view v : {"-V", "--version"}) {
     auto version = parse({v});
     ASSERT_FALSE(version.has_value());
