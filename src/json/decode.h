@@ -55,7 +55,8 @@ using simdjson::ondemand::value;
 // Where the text lives and the first error met while decoding it.
 class Context {
  public:
-  explicit Context(std::string_view text) : text_(text) {}
+  // `count_lists`: size each list by counting its elements first (see read(vector)).
+  Context(std::string_view text, bool count_lists) : text_(text), count_lists_(count_lists) {}
 
   // Records an error at the position of `at` (a pointer into the text, or null for the
   // end of the text). Always returns false so callers can `return ctx.fail(...)`.
@@ -65,10 +66,12 @@ class Context {
   bool fail_value(value& v, std::string_view expected);
 
   [[nodiscard]] const std::string& error() const { return error_; }
+  [[nodiscard]] bool count_lists() const { return count_lists_; }
 
  private:
   std::string_view text_;
   std::string error_;
+  bool count_lists_;
 };
 
 const char* location(value& v) noexcept;
@@ -107,6 +110,15 @@ bool read(value v, std::vector<T>& out, Context& ctx) {
   simdjson::ondemand::array array;
   if (v.get_array().get(array)) return ctx.fail_type(v, "a sequence");
   out.clear();
+  // Counting first lets the list be allocated once at its final size: large answers are
+  // then neither copied while the list grows nor held twice. A failed count leaves the
+  // iterator where the fault was, not where the element loop would report it, so the
+  // caller decodes again without counting to name the fault exactly.
+  if (ctx.count_lists()) {
+    std::size_t count = 0;
+    if (auto err = array.count_elements().get(count)) return ctx.fail_simdjson(err, nullptr);
+    out.reserve(count);
+  }
   for (auto element : array) {
     value item;
     if (auto err = element.get(item)) return ctx.fail_simdjson(err, nullptr);
@@ -128,8 +140,17 @@ bool read(value v, T& out, Context& ctx) {
   for (auto member : object) {
     simdjson::ondemand::field f;
     if (auto err = std::move(member).get(f)) return ctx.fail_simdjson(err, nullptr);
+    // A key without escapes is read in place (the text is already checked for UTF-8 and
+    // control characters); only an escaped key is unescaped.
     std::string_view key;
-    if (auto err = f.unescaped_key().get(key)) return ctx.fail_simdjson(err, nullptr);
+    const char* raw = f.key().raw();
+    std::size_t length = 0;
+    while (raw[length] != '"' && raw[length] != '\\') ++length;
+    if (raw[length] == '"') {
+      key = std::string_view(raw, length);
+    } else if (auto err = f.unescaped_key().get(key)) {
+      return ctx.fail_simdjson(err, nullptr);
+    }
     value item = f.value();
 
     bool matched = false;
@@ -156,16 +177,12 @@ bool read(value v, T& out, Context& ctx) {
 simdjson::ondemand::parser& thread_parser();
 bool finish_document(simdjson::ondemand::document& doc, Context& ctx);
 
-}  // namespace detail
-
-// Decodes `text`, which must be followed in memory by at least
-// simdjson::SIMDJSON_PADDING readable bytes (a simdjson::padded_string, or a buffer the
-// caller over-allocated).
 template <class T>
-[[nodiscard]] std::expected<T, DecodeError> decode_padded(simdjson::padded_string_view text) {
-  detail::Context ctx(std::string_view(text.data(), text.length()));
+[[nodiscard]] std::expected<T, DecodeError> decode_once(simdjson::padded_string_view text,
+                                                        bool count_lists) {
+  Context ctx(std::string_view(text.data(), text.length()), count_lists);
   simdjson::ondemand::document doc;
-  if (auto err = detail::thread_parser().iterate(text).get(doc)) {
+  if (auto err = thread_parser().iterate(text).get(doc)) {
     ctx.fail_simdjson(err, nullptr);
     return std::unexpected(DecodeError{ctx.error()});
   }
@@ -175,10 +192,24 @@ template <class T>
     ctx.fail_simdjson(err, nullptr);
     return std::unexpected(DecodeError{ctx.error()});
   }
-  if (!detail::read(root, out, ctx) || !detail::finish_document(doc, ctx)) {
+  if (!read(root, out, ctx) || !finish_document(doc, ctx)) {
     return std::unexpected(DecodeError{ctx.error()});
   }
   return out;
+}
+
+}  // namespace detail
+
+// Decodes `text`, which must be followed in memory by at least
+// simdjson::SIMDJSON_PADDING readable bytes (a simdjson::padded_string, or a buffer the
+// caller over-allocated).
+template <class T>
+[[nodiscard]] std::expected<T, DecodeError> decode_padded(simdjson::padded_string_view text) {
+  auto decoded = detail::decode_once<T>(text, true);
+  // Text that does not decode is read once more the plain way, whose error names the
+  // exact place of the fault.
+  if (!decoded) return detail::decode_once<T>(text, false);
+  return decoded;
 }
 
 // Decodes any text (copies it once into a padded buffer).
