@@ -35,19 +35,13 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
   return out;
 }
 
-template <class Row, class Build>
-void append_rows(std::vector<CatalogItem>& out, std::vector<Row>& rows, Build build) {
-  for (auto& row : rows) out.push_back(build(std::move(row)));
+// Builds one item per row straight into the list, moving the row's texts.
+template <class Row, class Fill>
+void append_rows(std::vector<CatalogItem>& out, std::vector<Row>& rows, Fill fill) {
+  for (auto& row : rows) fill(out.emplace_back(), row);
 }
 
-}  // namespace
-
-std::string gutenberg_fallback_text_url(std::uint64_t id) {
-  return fmt::format("{}/api/books/gutenberg/{}/text", config::kDefaultSiteUrl, id);
-}
-
-CatalogItem from_card(std::string section, Card card) {
-  CatalogItem item;
+void fill_from_card(CatalogItem& item, std::string section, Card& card) {
   for (const auto& route : kDetailRoutes) {
     if (card.kind == route.kind) {
       item.detail_path = fmt::format("{}{}", route.prefix, card.id);
@@ -58,24 +52,41 @@ CatalogItem from_card(std::string section, Card card) {
   item.kind = std::move(card.kind);
   item.id = std::move(card.id);
   item.title = std::move(card.title);
-  item.subtitle = std::move(card.subtitle).value_or(std::string());
+  if (card.subtitle) item.subtitle = std::move(*card.subtitle);
   item.page = std::move(card.page);
   item.in_app = std::move(card.in_app);
+}
+
+}  // namespace
+
+std::string gutenberg_fallback_text_url(std::uint64_t id) {
+  return fmt::format("{}/api/books/gutenberg/{}/text", config::kDefaultSiteUrl, id);
+}
+
+CatalogItem from_card(std::string section, Card card) {
+  CatalogItem item;
+  fill_from_card(item, std::move(section), card);
   return item;
 }
 
 std::vector<CatalogItem> items_from_home(HomeResponse response) {
   std::vector<CatalogItem> out;
+  std::size_t count = 0;
+  for (const auto& rail : response.rails) count += rail.cards.size();
+  out.reserve(count);
   for (auto& rail : response.rails) {
-    for (auto& card : rail.cards) out.push_back(from_card(rail.title, std::move(card)));
+    for (auto& card : rail.cards) fill_from_card(out.emplace_back(), rail.title, card);
   }
   return out;
 }
 
 std::vector<CatalogItem> items_from_search(SearchResponse response) {
   std::vector<CatalogItem> out;
+  std::size_t count = 0;
+  for (const auto& section : response.sections) count += section.cards.size();
+  out.reserve(count);
   for (auto& section : response.sections) {
-    for (auto& card : section.cards) out.push_back(from_card(section.title, std::move(card)));
+    for (auto& card : section.cards) fill_from_card(out.emplace_back(), section.title, card);
   }
   return out;
 }
@@ -83,15 +94,15 @@ std::vector<CatalogItem> items_from_search(SearchResponse response) {
 std::vector<CatalogItem> items_from_titles(TitlesResponse response) {
   std::vector<CatalogItem> out;
   out.reserve(response.titles.size());
-  append_rows(out, response.titles, [](Card card) { return from_card("Films", std::move(card)); });
+  append_rows(out, response.titles,
+              [](CatalogItem& item, Card& card) { fill_from_card(item, "Films", card); });
   return out;
 }
 
 std::vector<CatalogItem> items_from_objects(ObjectsResponse response) {
   std::vector<CatalogItem> out;
   out.reserve(response.objects.size());
-  append_rows(out, response.objects, [](ObjectItem o) {
-    CatalogItem item;
+  append_rows(out, response.objects, [](CatalogItem& item, ObjectItem& o) {
     item.section = "3D Objects";
     item.kind = "object";
     item.subtitle = fmt::format("{}{}{}", o.holder, kDot, o.licence.name);
@@ -99,7 +110,6 @@ std::vector<CatalogItem> items_from_objects(ObjectsResponse response) {
     item.title = std::move(o.title);
     item.page = std::move(o.url);
     item.in_app = std::move(o.in_app);
-    return item;
   });
   return out;
 }
@@ -107,8 +117,7 @@ std::vector<CatalogItem> items_from_objects(ObjectsResponse response) {
 std::vector<CatalogItem> items_from_music(MusicResponse response) {
   std::vector<CatalogItem> out;
   out.reserve(response.releases.size());
-  append_rows(out, response.releases, [](MusicRelease r) {
-    CatalogItem item;
+  append_rows(out, response.releases, [](CatalogItem& item, MusicRelease& r) {
     item.section = "Free Music";
     item.kind = "album";
     if (!r.year) {
@@ -123,7 +132,6 @@ std::vector<CatalogItem> items_from_music(MusicResponse response) {
     item.title = std::move(r.title);
     item.page = std::move(r.url);
     item.in_app = std::move(r.in_app);
-    return item;
   });
   return out;
 }
@@ -131,8 +139,7 @@ std::vector<CatalogItem> items_from_music(MusicResponse response) {
 std::vector<CatalogItem> items_from_audiobooks(AudiobooksResponse response) {
   std::vector<CatalogItem> out;
   out.reserve(response.audiobooks.size());
-  append_rows(out, response.audiobooks, [](AudiobookItem a) {
-    CatalogItem item;
+  append_rows(out, response.audiobooks, [](CatalogItem& item, AudiobookItem& a) {
     item.section = "Audiobooks";
     item.kind = "audiobook";
     item.id = fmt::format("{}", a.id);
@@ -141,7 +148,6 @@ std::vector<CatalogItem> items_from_audiobooks(AudiobooksResponse response) {
     item.subtitle = std::move(a.author);
     item.page = std::move(a.url);
     item.in_app = std::move(a.in_app);
-    return item;
   });
   return out;
 }
@@ -149,8 +155,7 @@ std::vector<CatalogItem> items_from_audiobooks(AudiobooksResponse response) {
 std::vector<CatalogItem> items_from_art(ArtResponse response) {
   std::vector<CatalogItem> out;
   out.reserve(response.works.size());
-  append_rows(out, response.works, [](ArtWork w) {
-    CatalogItem item;
+  append_rows(out, response.works, [](CatalogItem& item, ArtWork& w) {
     item.section = "Museum Art";
     item.kind = "art";
     item.subtitle = fmt::format("{}{}{} ({})", w.artist, kDot, w.museum, w.date);
@@ -158,7 +163,6 @@ std::vector<CatalogItem> items_from_art(ArtResponse response) {
     item.title = std::move(w.title);
     item.page = std::move(w.url);
     item.in_app = std::move(w.in_app);
-    return item;
   });
   return out;
 }
@@ -166,8 +170,7 @@ std::vector<CatalogItem> items_from_art(ArtResponse response) {
 std::vector<CatalogItem> items_from_books(BooksResponse response) {
   std::vector<CatalogItem> out;
   out.reserve(response.books.size() + response.standard_ebooks.size());
-  append_rows(out, response.books, [](GutenbergBook b) {
-    CatalogItem item;
+  append_rows(out, response.books, [](CatalogItem& item, GutenbergBook& b) {
     item.section = "Project Gutenberg";
     item.kind = "book";
     item.id = fmt::format("{}", b.id);
@@ -176,10 +179,8 @@ std::vector<CatalogItem> items_from_books(BooksResponse response) {
     item.title = std::move(b.title);
     item.page = std::move(b.url);
     item.in_app = std::move(b.in_app);
-    return item;
   });
-  append_rows(out, response.standard_ebooks, [](StandardEbook b) {
-    CatalogItem item;
+  append_rows(out, response.standard_ebooks, [](CatalogItem& item, StandardEbook& b) {
     item.section = "Standard Ebooks";
     item.kind = "book";
     item.id = std::move(b.slug);
@@ -189,7 +190,6 @@ std::vector<CatalogItem> items_from_books(BooksResponse response) {
     if (!b.html_url.empty()) item.text_url = std::move(b.html_url);
     item.text_is_html = true;
     item.in_app = std::move(b.in_app);
-    return item;
   });
   return out;
 }
@@ -197,8 +197,7 @@ std::vector<CatalogItem> items_from_books(BooksResponse response) {
 std::vector<CatalogItem> items_from_channels(ChannelsResponse response) {
   std::vector<CatalogItem> out;
   out.reserve(response.channels.size() + response.schedules.size());
-  append_rows(out, response.channels, [](ChannelItem c) {
-    CatalogItem item;
+  append_rows(out, response.channels, [](CatalogItem& item, ChannelItem& c) {
     item.section = "Live Channels";
     // The first candidate that is present wins, even when it is empty.
     if (c.now_playing) {
@@ -214,10 +213,8 @@ std::vector<CatalogItem> items_from_channels(ChannelsResponse response) {
     item.page = std::move(c.page);
     item.stream_url = std::move(c.stream_url);
     item.in_app = std::move(c.in_app);
-    return item;
   });
-  append_rows(out, response.schedules, [](ScheduleChannel c) {
-    CatalogItem item;
+  append_rows(out, response.schedules, [](CatalogItem& item, ScheduleChannel& c) {
     item.section = "Scheduled Channels";
     item.kind = std::move(c.kind);
     item.id = std::move(c.id);
@@ -232,7 +229,6 @@ std::vector<CatalogItem> items_from_channels(ChannelsResponse response) {
       // Nothing on air: the item can only open on the site.
       item.subtitle = std::move(c.description).value_or(std::string());
     }
-    return item;
   });
   return out;
 }
@@ -240,8 +236,7 @@ std::vector<CatalogItem> items_from_channels(ChannelsResponse response) {
 std::vector<CatalogItem> items_from_radio_drama(RadioDramaResponse response) {
   std::vector<CatalogItem> out;
   out.reserve(response.series.size() + response.episodes.size());
-  append_rows(out, response.series, [](RadioDramaSeries s) {
-    CatalogItem item;
+  append_rows(out, response.series, [](CatalogItem& item, RadioDramaSeries& s) {
     item.section = "Radio Drama Series";
     item.kind = "radio-drama";
     // "episodes" stays plural whatever the count.
@@ -251,10 +246,8 @@ std::vector<CatalogItem> items_from_radio_drama(RadioDramaResponse response) {
     item.title = std::move(s.name);
     item.page = std::move(s.url);
     item.in_app = std::move(s.in_app);
-    return item;
   });
-  append_rows(out, response.episodes, [](RadioDramaEpisode e) {
-    CatalogItem item;
+  append_rows(out, response.episodes, [](CatalogItem& item, RadioDramaEpisode& e) {
     item.section = "Radio Drama Episodes";
     item.kind = "radio-drama-episode";
     item.id = e.id ? std::move(*e.id) : e.title;
@@ -263,7 +256,6 @@ std::vector<CatalogItem> items_from_radio_drama(RadioDramaResponse response) {
     item.page = std::move(e.url);
     item.stream_url = std::move(e.audio);
     item.in_app = std::move(e.in_app);
-    return item;
   });
   return out;
 }

@@ -95,6 +95,9 @@ TEST(Records, StrictRulesHoldForEveryKindOfField) {
        "duplicate field `plays`"},
       {"duplicate null", decoder<Card>(), R"({"subtitle": null, "subtitle": "s"})", "duplicate field"},
       {"keys match exactly", decoder<Card>(), R"({"Title": 1, "title ": 2})", ""},
+      {"escaped key is the same key", decoder<Card>(), R"({"title": "a", "t\u0069tle": "b"})",
+       "duplicate field `title`"},
+      {"bad escape in an unknown key", decoder<Card>(), R"({"x\q": 1})", "*"},
       // one value, white space around it, nothing after it
       {"trailing value", decoder<TitlesResponse>(), R"({} {})", "trailing characters"},
       {"trailing garbage", decoder<TitlesResponse>(), "{}x", "trailing characters"},
@@ -112,6 +115,13 @@ TEST(Records, StrictRulesHoldForEveryKindOfField) {
     if (c.error == "*") continue;
     EXPECT_NE(error->find(c.error), std::string::npos) << c.what << ": " << *error;
   }
+}
+
+TEST(Records, KeysAndTextsMayBeEscaped) {
+  const auto r = decode_record<Card>(R"({"t\u0069tle": "Caf\u00e9 \"Noir\"\n", "\u0069d": "\ud83d\ude00"})");
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(r->title, "Caf\u00e9 \"Noir\"\n");
+  EXPECT_EQ(r->id, "\U0001F600");
 }
 
 TEST(Records, ReadsAFullTitleDetail) {

@@ -1,0 +1,199 @@
+// Catalogue answers end to end: a synthetic 10 MB titles answer and a 10 MB art answer,
+// decoded strictly into records and turned into list items, as the terminal browser does
+// after each request. Reported in MB/s of JSON; the peak resident memory of one pass is
+// measured in a child process and printed first, as a multiple of the answer's size.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <simdjson.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "client/catalog_item.h"
+#include "client/records.h"
+
+namespace {
+
+using namespace omb_desktop::client;
+
+constexpr std::size_t kAnswerBytes = 10u << 20;
+
+// A titles answer much like the site's: cards with every field, a few keys the program
+// does not know, escapes and non-ASCII text here and there.
+std::string titles_answer() {
+  std::string out;
+  out.reserve(kAnswerBytes + 4096 + kDecodeSlack);
+  out += R"({"returned": 0, "titles": [)";
+  for (std::size_t i = 0; out.size() < kAnswerBytes; ++i) {
+    fmt::format_to(std::back_inserter(out),
+                   R"({}{{"kind":"film","id":"t{:06}","title":"The Quiet Harbour {}",)"
+                   R"("subtitle":"{} \u00B7 Drama","image":"https://img.example.org/t/t{:06}.jpg",)"
+                   R"("page":"https://ombrevale.org/titles/t{:06}","seconds":{},)"
+                   R"("in_app":{{"plays":{},"basis":"public-domain","reason":null,"text":""}})",
+                   i > 0 ? "," : "", i, i, 1920 + i % 80, i, i, 3600 + i % 4000, i % 5 ? "true" : "false");
+    if (i % 7 == 0) out += R"(,"rating":"PG","badges":["hd","cc"],"meta":{"source":"archive \"reel\""})";
+    out += '}';
+  }
+  out += "]}";
+  return out;
+}
+
+std::string art_answer() {
+  std::string out;
+  out.reserve(kAnswerBytes + 4096 + kDecodeSlack);
+  out += R"({"total": 100000, "page": 1, "per_page": 100000, "works": [)";
+  for (std::size_t i = 0; out.size() < kAnswerBytes; ++i) {
+    fmt::format_to(std::back_inserter(out),
+                   R"({}{{"id":"w{:06}","museum":"City Museum of Art","title":"Harbour at Dusk No. {}",)"
+                   R"("artist":"N. Vale","date":"{}","medium":"Oil on canvas","movement":"Impressionism",)"
+                   R"("url":"https://ombrevale.org/art/w{:06}","rights":"Public domain",)"
+                   R"("rights_url":"https://creativecommons.org/publicdomain/mark/1.0/",)"
+                   R"("image":"https://img.example.org/art/w{:06}.jpg",)"
+                   R"("large":"https://img.example.org/art/w{:06}-large.jpg",)"
+                   R"("in_app":{{"plays":false,"basis":"museum-licence","reason":"image only",)"
+                   R"("text":"View it on the museum\u2019s site."}}}})",
+                   i > 0 ? "," : "", i, i, 1850 + i % 100, i, i, i);
+  }
+  out += "]}";
+  return out;
+}
+
+// Resident memory, in bytes, from /proc/self/status ("VmRSS" now, "VmHWM" the peak).
+long long status_bytes(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(line.find(':') + 1)) * 1024;
+  }
+  return -1;
+}
+
+// Resets the peak resident size to the current one (Linux 4.0 and later).
+bool reset_peak() {
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (f == nullptr) return false;
+  const bool ok = std::fputs("5", f) >= 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+// The memory figure, measured in a fresh child process so that nothing of an earlier run
+// is counted or reused: resident size before (the program and the answer text) and the
+// peak during one decode + conversion, over the answer's size.
+template <class Response, class Build>
+void report_memory(const char* name, std::string (*make)(), Build build) {
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::string text = make();
+    if (!reset_peak()) _exit(2);
+    const long long before = status_bytes("VmRSS");
+    {
+      auto items = build(std::move(decode_record<Response>(text).value()));
+      benchmark::DoNotOptimize(items);
+    }
+    const long long peak = status_bytes("VmHWM");
+    const double size = static_cast<double>(text.size());
+    std::printf("%-16s answer %.1f MB; resident before %.1f MB, peak %.1f MB = %.2fx the answer "
+                "(%.2fx above the resident size before)\n",
+                name, size / 1e6, static_cast<double>(before) / 1e6, static_cast<double>(peak) / 1e6,
+                static_cast<double>(peak) / size, static_cast<double>(peak - before) / size);
+    std::fflush(stdout);
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+double thread_seconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The fastest of several passes in processor time of this thread: the code's own speed
+// even on a machine busy with other work (the medians below include that work's effects).
+template <class Response, class Build>
+void report_fastest(const char* name, const std::string& text, Build build, int passes) {
+  double best = 1e9;
+  for (int i = 0; i < passes; ++i) {
+    const double start = thread_seconds();
+    {
+      auto items = build(std::move(decode_record<Response>(text).value()));
+      benchmark::DoNotOptimize(items);
+      best = std::min(best, thread_seconds() - start);
+    }
+  }
+  std::printf("%-16s fastest of %d passes: %.1f ms = %.0f MB/s\n", name, passes, best * 1e3,
+              static_cast<double>(text.size()) / best / 1e6);
+}
+
+template <class Response, class Build>
+void run(benchmark::State& state, const std::string& text, Build build) {
+  std::size_t items = 0;
+  for (auto _ : state) {
+    auto decoded = decode_record<Response>(text);
+    if (!decoded) {
+      state.SkipWithError(decoded.error().c_str());
+      break;
+    }
+    auto rows = build(std::move(*decoded));
+    items = rows.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["items"] = static_cast<double>(items);
+}
+
+auto titles_to_items = [](TitlesResponse r) { return items_from_titles(std::move(r)); };
+auto art_to_items = [](ArtResponse r) { return items_from_art(std::move(r)); };
+
+void BM_TitlesToItems(benchmark::State& state) {
+  static const std::string text = titles_answer();
+  run<TitlesResponse>(state, text, titles_to_items);
+}
+
+void BM_ArtToItems(benchmark::State& state) {
+  static const std::string text = art_answer();
+  run<ArtResponse>(state, text, art_to_items);
+}
+
+void BM_TitlesDecodeOnly(benchmark::State& state) {
+  static const std::string text = titles_answer();
+  run<TitlesResponse>(state, text, [](TitlesResponse r) { return std::move(r.titles); });
+}
+
+void configure(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_TitlesToItems)->Apply(configure);
+BENCHMARK(BM_ArtToItems)->Apply(configure);
+BENCHMARK(BM_TitlesDecodeOnly)->Apply(configure);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // On-Demand's own navigation is compiled into the program for the "builtin" kernel of
+  // the build flags; finding the structure and unescaping strings run in libsimdjson's
+  // kernel for this CPU, chosen at run time.
+  std::printf("simdjson kernels: builtin %s, chosen at run time %s\n",
+              simdjson::builtin_implementation()->name().c_str(),
+              simdjson::get_active_implementation()->name().c_str());
+  report_memory<TitlesResponse>("titles -> items", titles_answer, titles_to_items);
+  report_memory<ArtResponse>("art -> items", art_answer, art_to_items);
+  report_fastest<TitlesResponse>("titles -> items", titles_answer(), titles_to_items, 20);
+  report_fastest<ArtResponse>("art -> items", art_answer(), art_to_items, 20);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
