@@ -36,6 +36,137 @@ TEST(Records, EmptyObjectDecodesIntoEveryRecordWithEmptyValues) {
   EXPECT_FALSE(decode_record<Card>("{}")->in_app.plays);
 }
 
+// Every key of every record, each with a value of its own, so that a misspelt key or two
+// fields swapped in a record's table shows.
+constexpr const char* kRights = R"({"plays": true, "basis": "b", "reason": "r", "text": "t"})";
+const InApp kIn{true, "b", "r", "t"};
+
+// A record with one field set.
+template <class T, class M, class V>
+T one(M T::*member, V&& value) {
+  T record{};
+  record.*member = std::forward<V>(value);
+  return record;
+}
+
+template <class T>
+void expect_decodes(const std::string& json, const T& expected) {
+  const auto r = decode_record<T>(json);
+  ASSERT_TRUE(r.has_value()) << typeid(T).name() << ": " << r.error();
+  EXPECT_EQ(*r, expected) << typeid(T).name() << " from " << json;
+}
+
+std::string with_rights(std::string json) {
+  const auto at = json.find("RIGHTS");
+  return json.replace(at, 6, kRights);
+}
+
+TEST(Records, EveryKeyFillsItsOwnField) {
+  expect_decodes<InApp>(kRights, kIn);
+  expect_decodes<Card>(with_rights(R"({"kind": "k", "id": "i", "title": "t", "subtitle": "s", "image": "im",
+      "page": "p", "seconds": 7, "in_app": RIGHTS})"),
+                       Card{"k", "i", "t", "s", "im", "p", 7u, kIn});
+  expect_decodes<Rail>(R"({"id": "i", "title": "t", "cards": [{"id": "c"}]})",
+                       Rail{"i", "t", {one(&Card::id, "c")}});
+  expect_decodes<HomeResponse>(R"({"profile": "p", "rails": [{"id": "r"}]})",
+                               HomeResponse{"p", {one(&Rail::id, "r")}});
+  expect_decodes<TitlesResponse>(R"({"returned": 3, "titles": [{"id": "c"}]})",
+                                 TitlesResponse{3, {one(&Card::id, "c")}});
+  expect_decodes<SearchSection>(R"({"id": "i", "title": "t", "cards": [{"id": "c"}]})",
+                                SearchSection{"i", "t", {one(&Card::id, "c")}});
+  expect_decodes<SearchResponse>(R"({"query": "q", "sections": [{"id": "s"}], "note": "n"})",
+                                 SearchResponse{"q", {one(&SearchSection::id, "s")}, "n"});
+  expect_decodes<ChannelItem>(
+      with_rights(R"({"kind": "k", "id": "i", "name": "n", "description": "d", "broadcaster": "b",
+      "category": "c", "now_playing": "np", "page": "p", "external_url": "e", "stream_url": "s", "in_app": RIGHTS})"),
+      ChannelItem{"k", "i", "n", "d", "b", "c", "np", "p", "e", "s", kIn});
+  expect_decodes<ScheduleSlot>(
+      with_rights(R"({"key": "k", "name": "n", "line": "l", "page": "p", "stream_url": "s", "in_app": RIGHTS})"),
+      ScheduleSlot{"k", "n", "l", "p", "s", kIn});
+  expect_decodes<ScheduleChannel>(
+      R"({"kind": "k", "id": "i", "name": "n", "description": "d", "medium": "m", "page": "p",
+      "now_url": "u", "now": {"key": "a"}, "next": {"key": "b"}})",
+      ScheduleChannel{"k", "i", "n", "d", "m", "p", "u", one(&ScheduleSlot::key, "a"), one(&ScheduleSlot::key, "b")});
+  expect_decodes<ChannelsResponse>(R"({"channels": [{"id": "c"}], "schedules": [{"id": "s"}]})",
+                                   ChannelsResponse{{one(&ChannelItem::id, "c")}, {one(&ScheduleChannel::id, "s")}});
+  expect_decodes<GutenbergBook>(
+      with_rights(R"({"id": 84, "title": "t", "subtitle": "s", "author": "a", "languages": ["en"],
+      "url": "u", "read_url": "r", "text_url": "tx", "html_url": "h", "cover_url": "c", "in_app": RIGHTS})"),
+      GutenbergBook{84, "t", "s", "a", {"en"}, "u", "r", "tx", "h", "c", kIn});
+  expect_decodes<StandardEbook>(
+      with_rights(R"({"slug": "sl", "title": "t", "author": "a", "summary": "s", "url": "u",
+      "read_url": "r", "html_url": "h", "cover_url": "c", "in_app": RIGHTS})"),
+      StandardEbook{"sl", "t", "a", "s", "u", "r", "h", "c", kIn});
+  expect_decodes<BooksResponse>(
+      R"({"query": "q", "returned": 2, "books": [{"id": 1}], "standard_ebooks": [{"slug": "s"}]})",
+      BooksResponse{"q", 2, {one(&GutenbergBook::id, 1)}, {one(&StandardEbook::slug, "s")}});
+  expect_decodes<AudiobookItem>(
+      with_rights(R"({"id": 5, "title": "t", "author": "a", "language": "l", "duration_seconds": 60,
+      "sections": 3, "url": "u", "cover_url": "c", "in_app": RIGHTS})"),
+      AudiobookItem{5, "t", "a", "l", 60u, 3u, "u", "c", kIn});
+  expect_decodes<AudiobooksResponse>(R"({"query": "q", "returned": 1, "audiobooks": [{"id": 5}]})",
+                                     AudiobooksResponse{"q", 1, {one(&AudiobookItem::id, 5)}});
+  expect_decodes<AudiobookChapter>(R"({"title": "t", "url": "u", "listen_url": "l", "mp3": "m"})",
+                                   AudiobookChapter{"t", "u", "l", "m"});
+  expect_decodes<AudiobookDetail>(
+      with_rights(R"({"id": 5, "title": "t", "author": "a", "description": "d", "url": "u",
+      "chapters": [{"mp3": "m"}], "in_app": RIGHTS})"),
+      AudiobookDetail{5, "t", "a", "d", "u", {one(&AudiobookChapter::mp3, "m")}, kIn});
+  expect_decodes<RadioDramaSeries>(
+      with_rights(R"({"id": "i", "name": "n", "years": "y", "genres": ["g"], "collection": "c",
+      "language": "l", "episodes": 9, "url": "u", "in_app": RIGHTS})"),
+      RadioDramaSeries{"i", "n", "y", {"g"}, "c", "l", 9, "u", kIn});
+  expect_decodes<RadioDramaEpisode>(
+      with_rights(R"({"id": "i", "title": "t", "series": "s", "aired": "a", "audio": "au", "url": "u",
+      "in_app": RIGHTS})"),
+      RadioDramaEpisode{"i", "t", "s", "a", "au", "u", kIn});
+  expect_decodes<RadioDramaResponse>(
+      R"({"query": "q", "returned": 2, "series": [{"id": "s"}], "episodes": [{"title": "e"}]})",
+      RadioDramaResponse{"q", 2, {one(&RadioDramaSeries::id, "s")}, {one(&RadioDramaEpisode::title, "e")}});
+  expect_decodes<MusicRelease>(
+      with_rights(R"({"id": "i", "title": "t", "artist": "a", "year": 1999, "licence_url": "l",
+      "url": "u", "artwork": "w", "in_app": RIGHTS})"),
+      MusicRelease{"i", "t", "a", 1999u, "l", "u", "w", kIn});
+  expect_decodes<MusicResponse>(R"({"releases": [{"id": "r"}]})", MusicResponse{{one(&MusicRelease::id, "r")}});
+  expect_decodes<MusicTrack>(
+      with_rights(R"({"title": "t", "url": "u", "stream_url": "s", "audio": "a", "in_app": RIGHTS})"),
+      MusicTrack{"t", "u", "s", "a", kIn});
+  expect_decodes<AlbumDetail>(
+      with_rights(R"({"id": "i", "title": "t", "artist": "a", "url": "u", "tracks": [{"title": "x"}],
+      "in_app": RIGHTS})"),
+      AlbumDetail{"i", "t", "a", "u", {one(&MusicTrack::title, "x")}, kIn});
+  expect_decodes<ArtWork>(
+      with_rights(R"({"id": "i", "museum": "mu", "title": "t", "artist": "a", "date": "d", "medium": "me",
+      "movement": "mo", "url": "u", "rights": "r", "rights_url": "ru", "image": "im", "large": "l",
+      "in_app": RIGHTS})"),
+      ArtWork{"i", "mu", "t", "a", "d", "me", "mo", "u", "r", "ru", "im", "l", kIn});
+  expect_decodes<ArtResponse>(R"({"total": 1, "page": 2, "per_page": 3, "works": [{"id": "w"}]})",
+                              ArtResponse{1, 2, 3, {one(&ArtWork::id, "w")}});
+  expect_decodes<ObjectLicence>(R"({"code": "c", "name": "n", "url": "u"})", ObjectLicence{"c", "n", "u"});
+  expect_decodes<ObjectFile>(R"({"url": "u", "bytes": 10})", ObjectFile{"u", 10u});
+  expect_decodes<ObjectSize>(R"({"width": 1, "height": 2.5, "depth": 3})", ObjectSize{1, 2.5, 3});
+  expect_decodes<ObjectItem>(
+      with_rights(R"({"id": "i", "title": "t", "holder": "h", "credit": "c", "licence": {"name": "n"},
+      "source_url": "s", "url": "u", "poster": "p", "glb": {"url": "g"}, "usdz": {"url": "z"},
+      "size_m": {"width": 1}, "placeable": true, "not_placeable": "np", "in_app": RIGHTS})"),
+      ObjectItem{"i", "t", "h", "c", one(&ObjectLicence::name, "n"), "s", "u", "p", one(&ObjectFile::url, "g"),
+                 one(&ObjectFile::url, "z"), one(&ObjectSize::width, 1.0f), true, "np", kIn});
+  expect_decodes<ObjectsResponse>(R"({"total": 1, "page": 2, "per_page": 3, "objects": [{"id": "o"}]})",
+                                  ObjectsResponse{1, 2, 3, {one(&ObjectItem::id, "o")}});
+  expect_decodes<TitlePlay>(R"({"hls": "h", "hdr": true})", TitlePlay{"h", true});
+  expect_decodes<TitleDetail>(
+      with_rights(R"({"kind": "k", "id": "i", "title": "t", "content_type": "ct", "synopsis": "s",
+      "year": 1950, "seconds": 60, "rating": "r", "genres": ["g"], "page": "p", "shown_here": true,
+      "unavailable": "u", "play": {"hls": "h"}, "in_app": RIGHTS})"),
+      TitleDetail{"k", "i", "t", "ct", "s", 1950, 60, "r", {"g"}, "p", true, "u", one(&TitlePlay::hls, "h"), kIn});
+  expect_decodes<Profile>(
+      R"({"id": "i", "name": "n", "avatar": "a", "tier": "t", "tier_label": "tl", "simplified": true,
+      "search": true, "needs_pin": true})",
+      Profile{"i", "n", "a", "t", "tl", true, true, true});
+  expect_decodes<ProfilesResponse>(R"({"profiles": [{"id": "p"}], "without_profile": "w", "pin_note": "n"})",
+                                   ProfilesResponse{{one(&Profile::id, "p")}, "w", "n"});
+}
+
 template <class T>
 std::function<std::optional<std::string>(const std::string&)> decoder() {
   return [](const std::string& text) -> std::optional<std::string> {
