@@ -29,11 +29,11 @@ std::vector<QueryPair> query_pairs(std::optional<std::string_view> query) {
 
 }  // namespace
 
+static_assert(kBodySlack >= kDecodeSlack, "answers are decoded in place");
+
 std::expected<ApiClient, ClientError> ApiClient::create(std::string_view base_url,
                                                         std::optional<std::string_view> profile) {
-  TransportOptions options;
-  options.user_agent = std::string(kUserAgent);
-  return create(base_url, profile, std::move(options));
+  return create(base_url, profile, TransportOptions{});
 }
 
 std::expected<ApiClient, ClientError> ApiClient::create(std::string_view base_url,
@@ -44,6 +44,7 @@ std::expected<ApiClient, ClientError> ApiClient::create(std::string_view base_ur
   auto parsed = url::parse(text);
   if (!parsed) return std::unexpected(ClientError::invalid_url(text, cause_of(parsed.error())));
 
+  options.user_agent = std::string(kUserAgent);
   auto http = CurlTransport::create(std::move(options));
   if (!http) return std::unexpected(ClientError::http(text, std::move(http.error())));
 

@@ -30,7 +30,8 @@ class ApiClient {
   // with Http when the HTTP client cannot be set up (libcurl missing).
   [[nodiscard]] static std::expected<ApiClient, ClientError> create(
       std::string_view base_url, std::optional<std::string_view> profile);
-  // The same with other transport settings (tests shorten the time-outs).
+  // The same with other transport settings (tests shorten the time-outs); the user agent
+  // is always the program's own.
   [[nodiscard]] static std::expected<ApiClient, ClientError> create(
       std::string_view base_url, std::optional<std::string_view> profile, TransportOptions options);
 

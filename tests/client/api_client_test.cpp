@@ -288,7 +288,6 @@ TEST(ApiClient, TransportFailuresAreHttpErrors) {
     res.set_content("{}", "application/json");
   });
   TransportOptions options;
-  options.user_agent = "omb-desktop/0.14.0";
   options.answer_timeout = std::chrono::milliseconds(300);
   auto impatient = ApiClient::create(slow.url(), std::nullopt, options);
   ASSERT_TRUE(impatient.has_value());
@@ -296,6 +295,7 @@ TEST(ApiClient, TransportFailuresAreHttpErrors) {
   auto timed_out = impatient->home();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   ASSERT_FALSE(timed_out.has_value());
+  EXPECT_EQ(slow.last_request().header("user-agent"), "omb-desktop/0.14.0");
   EXPECT_EQ(timed_out.error().kind, ClientError::Kind::Http);
   EXPECT_NE(timed_out.error().message().find("timed out"), std::string::npos)
       << timed_out.error().message();
