@@ -141,6 +141,12 @@ struct CurlTransport::Handle {
       // The end of an answer's header block: from here on the body has its own time.
       self->reading_body = true;
       self->deadline = Clock::now() + self->options.body_timeout;
+      // A body of announced length is received into one buffer of its final size.
+      curl_off_t length = -1;
+      if (self->api->easy_getinfo(self->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+          length > 0 && static_cast<std::uint64_t>(length) <= self->options.max_body_bytes) {
+        self->body.reserve(static_cast<std::size_t>(length) + kBodySlack);
+      }
     }
     return n;
   }
