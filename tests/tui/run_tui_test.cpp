@@ -1,7 +1,9 @@
 // The real omb-desktop --tui on a pseudo-terminal, against catalogues on loopback.
 #include "tui/run_tui.h"
 
+#include "config/desktop_config.h"
 #include "core/utf8.h"
+#include "support/demo_site.h"
 #include "support/fake_programs.h"
 #include "support/process.h"
 #include "support/recording_server.h"
@@ -16,6 +18,7 @@
 namespace omb_desktop::tui {
 namespace {
 
+using omb_desktop::testing::DemoSite;
 using omb_desktop::testing::FakePrograms;
 using omb_desktop::testing::RecordingServer;
 using omb_desktop::testing::TempDir;
@@ -36,6 +39,22 @@ std::vector<std::string> browser_args(const std::string& url, const std::filesys
 auto status_is(std::string text) {
   return [text = std::move(text)](const Lines& frame) {
     return frame.size() == kRows && frame[kRows - 2].starts_with(" " + text);
+  };
+}
+
+auto row_is(std::size_t row, std::string text) {
+  return [row, text = std::move(text)](const Lines& frame) {
+    return frame.size() == kRows && frame[row].starts_with(text);
+  };
+}
+
+auto has_row(std::string text) {
+  return [text = std::move(text)](const Lines& frame) {
+    if (frame.size() != kRows) return false;
+    for (const auto& line : frame) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
   };
 }
 
@@ -94,6 +113,154 @@ TEST(RunTui, HostileCatalogueTextNeverReachesTheTerminalAsControls) {
   tui.type("q\n");
   EXPECT_EQ(tui.wait_exit(), 0);
   expect_only_own_escape_sequences(tui.output());
+}
+
+// A loopback server in front of the demo site that passes every request on unchanged
+// (the Host header included, so the demo's absolute addresses lead back here) and
+// records what the browser sent.
+void forward_to(RecordingServer& proxy, const DemoSite& site) {
+  const std::string port = site.url().substr(site.url().rfind(':') + 1);
+  proxy.on(".*", [port](const httplib::Request& request, httplib::Response& response) {
+    httplib::Client demo("127.0.0.1", std::stoi(port));
+    httplib::Headers headers;
+    for (const char* name : {"Host", "Cookie", "User-Agent"}) {
+      if (request.has_header(name)) headers.emplace(name, request.get_header_value(name));
+    }
+    auto answer = demo.Get(request.target, headers);
+    if (!answer) {
+      response.status = 502;
+      return;
+    }
+    response.status = answer->status;
+    response.set_content(answer->body, answer->get_header_value("Content-Type").c_str());
+  });
+}
+
+// The request of the browser to `target` (path and query as sent), if it made one.
+std::optional<omb_desktop::testing::RecordedRequest> request_to(const RecordingServer& server,
+                                                                 std::string_view target) {
+  for (const auto& request : server.requests()) {
+    if (request.target() == target) return request;
+  }
+  return std::nullopt;
+}
+
+TEST(RunTui, BrowsesTheDemoCatalogue) {
+  DemoSite site;
+  RecordingServer proxy;
+  forward_to(proxy, site);
+  FakePrograms fakes;
+  fakes.add_recorder("mpv");
+  fakes.add_recorder("xdg-open");
+  TempDir home;
+  const auto settings = home / "desktop.json";
+  PtySession tui(browser_args(proxy.url(), settings), browser_env(fakes, home));
+
+  // The home section, drawn whole.
+  auto frame = tui.next_frame(status_is("Loaded "));
+  ASSERT_TRUE(frame);
+  EXPECT_EQ((*frame)[0], " OMBREVALE | profile: adult | /api/v1/home " + std::string(57, ' '));
+  EXPECT_TRUE((*frame)[1].starts_with(" [Home]  Films   Channels   Books "));
+  EXPECT_EQ((*frame)[2], std::string(100, '-'));
+  EXPECT_TRUE((*frame)[3].starts_with(" > [Play] [film] Night Harbour \u2014 ")) << (*frame)[3];
+  EXPECT_TRUE((*frame)[28].find("items from /api/v1/home.") != std::string::npos) << (*frame)[28];
+  EXPECT_TRUE((*frame)[29].starts_with(" [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit | "));
+  for (const auto& line : *frame) EXPECT_EQ(core::count_code_points(line), 100u) << line;
+
+  // Tab, then the Enter key that delivers it: the films.
+  tui.type("\t\n");
+  frame = tui.next_frame(status_is("Loaded 6 items from /api/v1/titles."));
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE((*frame)[1].starts_with("  Home  [Films]  Channels "));
+
+  // A search, typed one character per line.
+  tui.type("/\n");
+  ASSERT_TRUE(tui.next_frame(status_is("Search (/api/v1/search?q=): _")));
+  for (const char* letter : {"h\n", "a\n", "r\n", "b\n"}) tui.type(letter);
+  ASSERT_TRUE(tui.next_frame(status_is("Search (/api/v1/search?q=): harb_")));
+  tui.type("\n");
+  frame = tui.next_frame(status_is("Loaded "));
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE((*frame)[0].starts_with(" OMBREVALE | profile: adult | /api/v1/search "));
+  EXPECT_TRUE(has_row("Night Harbour")(*frame));
+  EXPECT_TRUE(request_to(proxy, "/api/v1/search?q=harb"));
+
+  // The profile chooser: the third profile is Kids.
+  tui.type("p\n");
+  frame = tui.next_frame(status_is("Choose profile (Enter selects, Esc cancels)."));
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE((*frame)[3].starts_with(" Select Active Profile (?profile=):"));
+  EXPECT_TRUE((*frame)[4].starts_with(" > adult (default, no ?profile=)"));
+  EXPECT_TRUE((*frame)[7].starts_with("   Kids (kids) [Children]"));
+  for (int i = 0; i < 3; ++i) tui.type("j\n");
+  ASSERT_TRUE(tui.next_frame(row_is(7, " > Kids (kids) [Children]")));
+  tui.type("\n");
+  frame = tui.next_frame(status_is("Active profile: kids"));
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE((*frame)[0].starts_with(" OMBREVALE | profile: kids | /api/v1/search "));
+  // Remembered for the next start, and sent both ways with every request.
+  auto saved = config::DesktopConfig::load_from(settings);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->profile, "kids");
+  EXPECT_EQ(saved->base_url, proxy.url());
+  auto reloaded = request_to(proxy, "/api/v1/search?q=harb&profile=kids");
+  ASSERT_TRUE(reloaded);
+  EXPECT_EQ(reloaded->header("cookie"), "omb_profile=kids");
+
+  // A film for children, played through its detail lookup in the (fake) mpv.
+  tui.type("\t\n");
+  ASSERT_TRUE(tui.next_frame(status_is("Loaded ")));
+  tui.type("\t\n");
+  frame = tui.next_frame(status_is("Loaded 3 items from /api/v1/titles."));
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE((*frame)[3].starts_with(" > [Play] [film] The Paper Lantern")) << (*frame)[3];
+  tui.type("\n");
+  const std::string stream = proxy.url() + "/media/film-paper-lantern.m3u8";
+  ASSERT_TRUE(tui.next_frame(status_is("Launched local player for " + stream)));
+  EXPECT_TRUE(request_to(proxy, "/api/v1/titles/paper-lantern?profile=kids"));
+  const auto played = fakes.wait_for_runs("mpv", 1, std::chrono::seconds(10));
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].args, (std::vector<std::string>{"--really-quiet", "--force-window=yes", stream}));
+
+  // A book, read in the terminal and scrolled.
+  tui.type("\t\n");
+  ASSERT_TRUE(tui.next_frame(status_is("Loaded ")));
+  tui.type("\t\n");
+  frame = tui.next_frame(status_is("Loaded "));
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE((*frame)[0].starts_with(" OMBREVALE | profile: kids | /api/v1/books "));
+  EXPECT_TRUE((*frame)[3].starts_with(" > [Play] [book] The Lamplighter of Wren Street")) << (*frame)[3];
+  tui.type("\n");
+  frame = tui.next_frame(status_is("Book reader: Up/Down or PgUp/PgDn scroll, Esc/b back, q quit."));
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE((*frame)[1].starts_with(" Reader: The Lamplighter of Wren Street (line 1/")) << (*frame)[1];
+  EXPECT_TRUE((*frame)[2].starts_with(" THE LAMPLIGHTER OF WREN STREET "));
+  EXPECT_TRUE((*frame)[29].starts_with(" [Esc/b] Back  [Up/Down/PgDn] Scroll  [q] Quit | "));
+  auto text = request_to(proxy, "/texts/lamplighter.txt");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->header("cookie"), "omb_profile=kids");
+  tui.type(" \n");
+  ASSERT_TRUE(tui.next_frame(row_is(1, " Reader: The Lamplighter of Wren Street (line 25/")));
+  tui.type("k\n");
+  ASSERT_TRUE(tui.next_frame(row_is(1, " Reader: The Lamplighter of Wren Street (line 24/")));
+  tui.type("b\n");
+  frame = tui.next_frame(status_is("Returned to catalogue."));
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE((*frame)[3].starts_with(" > [Play] [book] The Lamplighter of Wren Street"));
+
+  // "o": the book's page in the (fake) default browser.
+  tui.type("o\n");
+  ASSERT_TRUE(tui.next_frame(status_is("Opening site page: " + proxy.url() + "/page/")));
+  const auto opened = fakes.wait_for_runs("xdg-open", 1, std::chrono::seconds(10));
+  ASSERT_EQ(opened.size(), 1u);
+  ASSERT_EQ(opened[0].args.size(), 1u);
+  EXPECT_TRUE(opened[0].args[0].starts_with(proxy.url() + "/page/")) << opened[0].args[0];
+
+  tui.type("q\n");
+  EXPECT_EQ(tui.wait_exit(), 0);
+  saved = config::DesktopConfig::load_from(settings);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->profile, "kids");
 }
 
 TEST(RunTui, EndOfInputEndsWithSuccessAfterTheFirstFrame) {
