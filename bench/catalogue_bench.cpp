@@ -84,9 +84,16 @@ bool reset_peak() {
   return std::fclose(f) == 0 && ok;
 }
 
+double thread_seconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The memory figure, measured in a fresh child process so that nothing of an earlier run
 // is counted or reused: resident size before (the program and the answer text) and the
-// peak during one decode + conversion, over the answer's size.
+// peak during one decode + conversion, over the answer's size. The time of that first
+// pass is what one section load costs (all of its memory is touched for the first time).
 template <class Response, class Build>
 void report_memory(const char* name, std::string (*make)(), Build build) {
   std::fflush(stdout);
@@ -95,27 +102,25 @@ void report_memory(const char* name, std::string (*make)(), Build build) {
     const std::string text = make();
     if (!reset_peak()) _exit(2);
     const long long before = status_bytes("VmRSS");
+    const double start = thread_seconds();
+    double seconds = 0;
     {
       auto items = build(std::move(decode_record<Response>(text).value()));
       benchmark::DoNotOptimize(items);
+      seconds = thread_seconds() - start;
     }
     const long long peak = status_bytes("VmHWM");
     const double size = static_cast<double>(text.size());
     std::printf("%-16s answer %.1f MB; resident before %.1f MB, peak %.1f MB = %.2fx the answer "
-                "(%.2fx above the resident size before)\n",
+                "(%.2fx above the resident size before); this first pass %.0f ms = %.0f MB/s\n",
                 name, size / 1e6, static_cast<double>(before) / 1e6, static_cast<double>(peak) / 1e6,
-                static_cast<double>(peak) / size, static_cast<double>(peak - before) / size);
+                static_cast<double>(peak) / size, static_cast<double>(peak - before) / size,
+                seconds * 1e3, size / seconds / 1e6);
     std::fflush(stdout);
     _exit(0);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
-}
-
-double thread_seconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The fastest of several passes in processor time of this thread: the code's own speed
