@@ -16,10 +16,10 @@ export XDG_RUNTIME_DIR="$work"
 
 hyperfine -N --warmup 20 --runs ${RUNS:-300} --export-json "$work/r.json" \
   -n true /bin/true \
-  -n --version "$exe --version" \
-  -n --help "$exe --help" \
-  -n --print-url "$exe --config $cfg --print-url" \
-  -n --energy "$exe --energy" \
+  -n version "$exe --version" \
+  -n help "$exe --help" \
+  -n print-url "$exe --config $cfg --print-url" \
+  -n energy "$exe --energy" \
   -n window "$exe --config $cfg --new-window" >/dev/null
 
 python3 - "$work/r.json" <<'PY'
