@@ -114,7 +114,7 @@ std::vector<Endpoint> endpoints() {
 
 TEST(ApiClient, EveryEndpointSendsItsPathQueryCookieAndNothingElse) {
   RecordingServer server;
-  server.reply("/api/v1/.*", 200, "{}");
+  server.reply("/api/v1/*", 200, "{}");
   auto client = make_client(server.url(), "kids");
   for (const auto& e : endpoints()) {
     server.clear_requests();
@@ -141,7 +141,7 @@ TEST(ApiClient, EveryEndpointSendsItsPathQueryCookieAndNothingElse) {
 
 TEST(ApiClient, QueryPairsFollowTheRules) {
   RecordingServer server;
-  server.reply("/api/v1/.*", 200, "{}");
+  server.reply("/api/v1/*", 200, "{}");
   auto client = make_client(server.url());
   struct Case {
     std::function<bool()> call;

@@ -83,7 +83,7 @@ TEST(CurlTransport, VerifiesCertificates) {
 TEST(CurlTransport, FollowsAtMostTenRedirectsOverHttpOnly) {
   RecordingServer server;
   // /hop/N redirects to /hop/N-1; /hop/0 answers.
-  server.on("/hop/[0-9]+", [](const httplib::Request& req, httplib::Response& res) {
+  server.on("/hop/*", [](const httplib::Request& req, httplib::Response& res) {
     const int n = std::stoi(req.path.substr(5));
     if (n == 0) {
       res.set_content("arrived", "text/plain");

@@ -14,6 +14,19 @@ bool same_name(std::string_view a, std::string_view b) {
          });
 }
 
+// `text` matches `pattern` in full, each "*" of the pattern standing for any run of
+// characters.
+bool matches(std::string_view pattern, std::string_view text) {
+  const auto star = pattern.find('*');
+  if (star == std::string_view::npos) return pattern == text;
+  if (text.substr(0, star) != pattern.substr(0, star)) return false;
+  const std::string_view rest = pattern.substr(star + 1);
+  for (std::size_t skip = star; skip <= text.size(); ++skip) {
+    if (matches(rest, text.substr(skip))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
@@ -67,7 +80,11 @@ RecordingServer::~RecordingServer() {
 
 RecordingServer& RecordingServer::on(const std::string& pattern, Handler handler) {
   std::lock_guard lock(mutex_);
-  routes_.emplace_back(std::regex(pattern), std::move(handler));
+  std::string wildcard = pattern;
+  for (auto at = wildcard.find(".*"); at != std::string::npos; at = wildcard.find(".*", at)) {
+    wildcard.erase(at, 1);
+  }
+  routes_.emplace_back(std::move(wildcard), std::move(handler));
   return *this;
 }
 
@@ -125,7 +142,7 @@ bool RecordingServer::dispatch(const httplib::Request& request, httplib::Respons
     std::lock_guard lock(mutex_);
     requests_.push_back(recorded);
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
-      if (std::regex_match(recorded.path, it->first)) {
+      if (matches(it->first, recorded.path)) {
         handler = it->second;
         break;
       }

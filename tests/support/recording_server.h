@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -48,9 +47,10 @@ class RecordingServer {
   RecordingServer(const RecordingServer&) = delete;
   RecordingServer& operator=(const RecordingServer&) = delete;
 
-  // Answers requests whose path (as sent, without the query) matches `pattern` in full.
-  // Later handlers are tried first, so a test can override a general one. May be called
-  // while the server runs.
+  // Answers requests whose path (as sent, without the query) matches `pattern` in full;
+  // a "*" in the pattern (or ".*", as a regular expression would say it) stands for any
+  // run of characters. Later handlers are tried first, so a test can override a general
+  // one. May be called while the server runs.
   RecordingServer& on(const std::string& pattern, Handler handler);
   // Shorthand: answer `pattern` with `status`, `body` and the content type.
   RecordingServer& reply(const std::string& pattern, int status, std::string body,
@@ -80,7 +80,7 @@ class RecordingServer {
   std::condition_variable stopping_cv_;
   bool stopping_ = false;
   std::vector<RecordedRequest> requests_;
-  std::vector<std::pair<std::regex, Handler>> routes_;
+  std::vector<std::pair<std::string, Handler>> routes_;
 };
 
 }  // namespace omb_desktop::testing
