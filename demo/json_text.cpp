@@ -1,29 +1,12 @@
 #include "json_text.h"
 
+#include "json/emit.h"
+
 #include <fmt/format.h>
 
 namespace omb_demo {
 
-std::string json_quote(std::string_view value) {
-  std::string out = "\"";
-  for (const char c : value) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += fmt::format("\\u{:04x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
+std::string json_quote(std::string_view value) { return omb_desktop::json::quoted(value); }
 
 void JsonText::before_value() {
   if (after_key_) {
