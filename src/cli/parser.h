@@ -38,7 +38,7 @@ struct CommandSpec {
 // for UInt32.
 using Value = std::variant<bool, std::string, std::uint32_t>;
 
-// One entry per option of the spec, in table order; empty when the option was not given.
+// One entry per option of the command, in table order; empty when the option was not given.
 using Matches = std::vector<std::optional<Value>>;
 
 // The parse ended the program: help or version (status 0, text for standard output) or

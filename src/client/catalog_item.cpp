@@ -57,6 +57,20 @@ void fill_from_card(CatalogItem& item, std::string section, Card& card) {
   item.in_app = std::move(card.in_app);
 }
 
+// Rails of the home page and sections of a search answer: every card, in order, labelled
+// with the title of the group it stands in.
+template <class Group>
+std::vector<CatalogItem> items_from_titled_groups(std::vector<Group>& groups) {
+  std::vector<CatalogItem> out;
+  std::size_t count = 0;
+  for (const auto& group : groups) count += group.cards.size();
+  out.reserve(count);
+  for (auto& group : groups) {
+    for (auto& card : group.cards) fill_from_card(out.emplace_back(), group.title, card);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string gutenberg_fallback_text_url(std::uint64_t id) {
@@ -70,25 +84,11 @@ CatalogItem from_card(std::string section, Card card) {
 }
 
 std::vector<CatalogItem> items_from_home(HomeResponse response) {
-  std::vector<CatalogItem> out;
-  std::size_t count = 0;
-  for (const auto& rail : response.rails) count += rail.cards.size();
-  out.reserve(count);
-  for (auto& rail : response.rails) {
-    for (auto& card : rail.cards) fill_from_card(out.emplace_back(), rail.title, card);
-  }
-  return out;
+  return items_from_titled_groups(response.rails);
 }
 
 std::vector<CatalogItem> items_from_search(SearchResponse response) {
-  std::vector<CatalogItem> out;
-  std::size_t count = 0;
-  for (const auto& section : response.sections) count += section.cards.size();
-  out.reserve(count);
-  for (auto& section : response.sections) {
-    for (auto& card : section.cards) fill_from_card(out.emplace_back(), section.title, card);
-  }
-  return out;
+  return items_from_titled_groups(response.sections);
 }
 
 std::vector<CatalogItem> items_from_titles(TitlesResponse response) {
