@@ -41,6 +41,15 @@ void append_rows(std::vector<CatalogItem>& out, std::vector<Row>& rows, Fill fil
   for (auto& row : rows) fill(out.emplace_back(), row);
 }
 
+// The items of an answer with one list of records: one item per record, in order.
+template <class Row, class Fill>
+std::vector<CatalogItem> rows_from(std::vector<Row>& rows, Fill fill) {
+  std::vector<CatalogItem> out;
+  out.reserve(rows.size());
+  append_rows(out, rows, fill);
+  return out;
+}
+
 void fill_from_card(CatalogItem& item, std::string section, Card& card) {
   for (const auto& route : kDetailRoutes) {
     if (card.kind == route.kind) {
@@ -92,17 +101,12 @@ std::vector<CatalogItem> items_from_search(SearchResponse response) {
 }
 
 std::vector<CatalogItem> items_from_titles(TitlesResponse response) {
-  std::vector<CatalogItem> out;
-  out.reserve(response.titles.size());
-  append_rows(out, response.titles,
-              [](CatalogItem& item, Card& card) { fill_from_card(item, "Films", card); });
-  return out;
+  return rows_from(response.titles,
+                   [](CatalogItem& item, Card& card) { fill_from_card(item, "Films", card); });
 }
 
 std::vector<CatalogItem> items_from_objects(ObjectsResponse response) {
-  std::vector<CatalogItem> out;
-  out.reserve(response.objects.size());
-  append_rows(out, response.objects, [](CatalogItem& item, ObjectItem& o) {
+  return rows_from(response.objects, [](CatalogItem& item, ObjectItem& o) {
     item.section = "3D Objects";
     item.kind = "object";
     item.subtitle = fmt::format("{}{}{}", o.holder, kDot, o.licence.name);
@@ -111,13 +115,10 @@ std::vector<CatalogItem> items_from_objects(ObjectsResponse response) {
     item.page = std::move(o.url);
     item.in_app = std::move(o.in_app);
   });
-  return out;
 }
 
 std::vector<CatalogItem> items_from_music(MusicResponse response) {
-  std::vector<CatalogItem> out;
-  out.reserve(response.releases.size());
-  append_rows(out, response.releases, [](CatalogItem& item, MusicRelease& r) {
+  return rows_from(response.releases, [](CatalogItem& item, MusicRelease& r) {
     item.section = "Free Music";
     item.kind = "album";
     if (!r.year) {
@@ -133,13 +134,10 @@ std::vector<CatalogItem> items_from_music(MusicResponse response) {
     item.page = std::move(r.url);
     item.in_app = std::move(r.in_app);
   });
-  return out;
 }
 
 std::vector<CatalogItem> items_from_audiobooks(AudiobooksResponse response) {
-  std::vector<CatalogItem> out;
-  out.reserve(response.audiobooks.size());
-  append_rows(out, response.audiobooks, [](CatalogItem& item, AudiobookItem& a) {
+  return rows_from(response.audiobooks, [](CatalogItem& item, AudiobookItem& a) {
     item.section = "Audiobooks";
     item.kind = "audiobook";
     item.id = fmt::format("{}", a.id);
@@ -149,13 +147,10 @@ std::vector<CatalogItem> items_from_audiobooks(AudiobooksResponse response) {
     item.page = std::move(a.url);
     item.in_app = std::move(a.in_app);
   });
-  return out;
 }
 
 std::vector<CatalogItem> items_from_art(ArtResponse response) {
-  std::vector<CatalogItem> out;
-  out.reserve(response.works.size());
-  append_rows(out, response.works, [](CatalogItem& item, ArtWork& w) {
+  return rows_from(response.works, [](CatalogItem& item, ArtWork& w) {
     item.section = "Museum Art";
     item.kind = "art";
     item.subtitle = fmt::format("{}{}{} ({})", w.artist, kDot, w.museum, w.date);
@@ -164,7 +159,6 @@ std::vector<CatalogItem> items_from_art(ArtResponse response) {
     item.page = std::move(w.url);
     item.in_app = std::move(w.in_app);
   });
-  return out;
 }
 
 std::vector<CatalogItem> items_from_books(BooksResponse response) {
