@@ -16,7 +16,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -150,12 +152,19 @@ int main(int argc, char** argv) {
   std::printf("omb-demo-site listening on http://%s:%d\n", bind_host.c_str(), port);
   std::fflush(stdout);
 
+  std::atomic<bool> listen_returned{false};
   std::thread stopper([&] {
     int signal = 0;
     sigwait(&stop_signals, &signal);
+    // A stop asked for before the server has entered its accept loop would be lost, so
+    // wait until it runs (or has already ended).
+    while (!server.is_running() && !listen_returned) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     server.stop();
   });
   const bool served = server.listen_after_bind();
+  listen_returned = true;
   // Wake the stopper if the server ended by itself.
   pthread_kill(stopper.native_handle(), SIGTERM);
   stopper.join();
