@@ -42,7 +42,8 @@ bool resolve(void* library, const char* name, Fn& out) {
 std::expected<CurlApi, core::Cause> load_api(const std::string& name) {
   auto library = open_shared_library(name);
   if (!library) {
-    return std::unexpected(core::Cause{fmt::format("cannot load {}: {}", name, library.error()), {}});
+    return std::unexpected(
+        core::Cause{fmt::format("cannot load {}: {}", name, library.error()), {}});
   }
   void* lib = *library;
   CurlApi api;
@@ -57,7 +58,8 @@ std::expected<CurlApi, core::Cause> load_api(const std::string& name) {
   if (!resolve(lib, "curl_slist_append", api.slist_append)) missing = "curl_slist_append";
   if (!resolve(lib, "curl_slist_free_all", api.slist_free_all)) missing = "curl_slist_free_all";
   if (missing != nullptr) {
-    return std::unexpected(core::Cause{fmt::format("cannot load {}: it lacks {}", name, missing), {}});
+    return std::unexpected(
+        core::Cause{fmt::format("cannot load {}: it lacks {}", name, missing), {}});
   }
   return api;
 }
@@ -91,9 +93,44 @@ bool is_usable_header_value(std::string_view value) {
   });
 }
 
+// The status code of a status line such as "HTTP/1.1 102 Processing" or "HTTP/2 200";
+// 0 when the line holds none.
+int status_of(std::string_view line) {
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos || line.size() < space + 4) return 0;
+  int status = 0;
+  for (std::size_t i = space + 1; i < space + 4; ++i) {
+    const char c = line[i];
+    if (c < '0' || c > '9') return 0;
+    status = status * 10 + (c - '0');
+  }
+  return status;
+}
+
+bool starts_with_ignoring_case(std::string_view line, std::string_view prefix) {
+  if (line.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = line[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Whether a header block with this status ends the wait for the answer: not an interim
+// answer, and not a redirect that libcurl follows.
+bool is_final_answer(int status, bool has_location) {
+  if (status >= 100 && status <= 199) return false;
+  const bool followed =
+      status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+  return !(followed && has_location);
+}
+
 }  // namespace
 
-std::string TransportOptions::default_curl_library() { return OMB_CURL_LIBRARY; }
+std::string TransportOptions::default_curl_library() {
+  return OMB_CURL_LIBRARY;
+}
 
 struct CurlTransport::Handle {
   const CurlApi* api = nullptr;
@@ -105,6 +142,9 @@ struct CurlTransport::Handle {
   Clock::time_point deadline;
   bool reading_body = false;
   bool timed_out = false;
+  // The header block being received: its status and whether it names a new location.
+  int block_status = 0;
+  bool block_has_location = false;
   bool too_large = false;
   std::string body;
   char error[CURL_ERROR_SIZE] = {};
@@ -137,13 +177,26 @@ struct CurlTransport::Handle {
     auto* self = static_cast<Handle*>(user);
     const size_t n = size * count;
     const std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) {
+      self->block_status = status_of(line);
+      self->block_has_location = false;
+      return n;
+    }
+    if (starts_with_ignoring_case(line, "location:")) {
+      self->block_has_location = true;
+      return n;
+    }
     if (line == "\r\n" || line == "\n") {
-      // The end of an answer's header block: from here on the body has its own time.
+      // Interim answers (1xx) and redirects that will be followed are not the answer:
+      // the one allowance for the answer runs on across them.
+      if (!is_final_answer(self->block_status, self->block_has_location)) return n;
+      // The end of the final answer's header block: from here on the body has its own time.
       self->reading_body = true;
       self->deadline = Clock::now() + self->options.body_timeout;
       // A body of announced length is received into one buffer of its final size.
       curl_off_t length = -1;
-      if (self->api->easy_getinfo(self->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+      if (self->api->easy_getinfo(self->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
+              CURLE_OK &&
           length > 0 && static_cast<std::uint64_t>(length) <= self->options.max_body_bytes) {
         self->body.reserve(static_cast<std::size_t>(length) + kBodySlack);
       }
@@ -189,7 +242,8 @@ std::expected<CurlTransport, core::Cause> CurlTransport::create(TransportOptions
     return std::unexpected(core::Cause{"cannot create a libcurl handle", {}});
   }
   if (!handle->configure()) {
-    return std::unexpected(core::Cause{"the loaded libcurl lacks a required option (7.85 or later is needed)", {}});
+    return std::unexpected(
+        core::Cause{"the loaded libcurl lacks a required option (7.85 or later is needed)", {}});
   }
   return CurlTransport(std::move(handle));
 }
@@ -199,8 +253,8 @@ CurlTransport::CurlTransport(CurlTransport&&) noexcept = default;
 CurlTransport& CurlTransport::operator=(CurlTransport&&) noexcept = default;
 CurlTransport::~CurlTransport() = default;
 
-std::expected<HttpResponse, core::Cause> CurlTransport::get(const std::string& url,
-                                                            const std::optional<std::string>& cookie) {
+std::expected<HttpResponse, core::Cause> CurlTransport::get(
+    const std::string& url, const std::optional<std::string>& cookie) {
   Handle& h = *handle_;
   const CurlApi& api = *h.api;
 
@@ -218,6 +272,8 @@ std::expected<HttpResponse, core::Cause> CurlTransport::get(const std::string& u
   h.error[0] = '\0';
   h.reading_body = false;
   h.timed_out = false;
+  h.block_status = 0;
+  h.block_has_location = false;
   h.too_large = false;
   h.deadline = Handle::Clock::now() + h.options.answer_timeout;
 
@@ -234,10 +290,10 @@ std::expected<HttpResponse, core::Cause> CurlTransport::get(const std::string& u
   if (code != CURLE_OK) {
     std::string why;
     if (h.timed_out) {
-      why = h.reading_body
-                ? fmt::format("timed out reading the body after {} ms", h.options.body_timeout.count())
-                : fmt::format("timed out after {} ms waiting for the answer",
-                              h.options.answer_timeout.count());
+      why = h.reading_body ? fmt::format("timed out reading the body after {} ms",
+                                         h.options.body_timeout.count())
+                           : fmt::format("timed out after {} ms waiting for the answer",
+                                         h.options.answer_timeout.count());
     } else if (h.too_large || code == CURLE_FILESIZE_EXCEEDED) {
       why = fmt::format("response body exceeds {} MiB", h.options.max_body_bytes >> 20);
     } else if (h.error[0] != '\0') {

@@ -18,7 +18,8 @@ namespace omb_desktop::client {
 
 struct TransportOptions {
   std::string user_agent;
-  // Waiting for the answer, and then reading its body, are each bounded by these.
+  // One allowance from the start of a request to the headers of its final answer, across
+  // interim answers (1xx) and followed redirects; then one for reading that answer's body.
   std::chrono::milliseconds answer_timeout{20'000};
   std::chrono::milliseconds body_timeout{20'000};
   // A larger body is cut off with an error instead of being held in memory.

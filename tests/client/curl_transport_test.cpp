@@ -4,7 +4,14 @@
 #include "support/recording_server.h"
 #include "support/temp_dir.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace omb_desktop::client {
 namespace {
@@ -108,7 +115,8 @@ TEST(CurlTransport, FollowsAtMostTenRedirectsOverHttpOnly) {
 
   EXPECT_FALSE(http.get(server.url() + "/to-file", std::nullopt).has_value());
   EXPECT_FALSE(http.get(server.url() + "/to-ftp", std::nullopt).has_value());
-  EXPECT_FALSE(http.get("ftp://127.0.0.1:" + std::to_string(server.port()) + "/", std::nullopt).has_value());
+  EXPECT_FALSE(
+      http.get("ftp://127.0.0.1:" + std::to_string(server.port()) + "/", std::nullopt).has_value());
 }
 
 TEST(CurlTransport, WaitingForTheAnswerAndReadingTheBodyAreEachTimed) {
@@ -159,6 +167,103 @@ TEST(CurlTransport, WaitingForTheAnswerAndReadingTheBodyAreEachTimed) {
   EXPECT_EQ(steady->body, "xxxxxx");
 }
 
+// A server that answers one connection with interim "102 Processing" answers every
+// `interval` for `total`, and then with a final answer (a bare socket: the HTTP server of
+// the other tests cannot send interim answers).
+class InterimAnswerServer {
+ public:
+  InterimAnswerServer(std::chrono::milliseconds interval, std::chrono::milliseconds total) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(listener_, 1) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "cannot listen on loopback";
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this, interval, total] {
+      const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) return;
+      char request[4096];
+      (void)::recv(connection, request, sizeof request, 0);
+      const auto end = std::chrono::steady_clock::now() + total;
+      constexpr std::string_view interim = "HTTP/1.1 102 Processing\r\n\r\n";
+      while (std::chrono::steady_clock::now() < end && !stop_) {
+        if (::send(connection, interim.data(), interim.size(), MSG_NOSIGNAL) < 0) break;
+        std::this_thread::sleep_for(interval);
+      }
+      constexpr std::string_view answer =
+          "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nlate";
+      (void)::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+      ::close(connection);
+    });
+  }
+  ~InterimAnswerServer() {
+    stop_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    ::close(listener_);
+  }
+  InterimAnswerServer(const InterimAnswerServer&) = delete;
+  InterimAnswerServer& operator=(const InterimAnswerServer&) = delete;
+
+  [[nodiscard]] std::string url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+  }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The allowance for the answer runs from the start of the request to the final answer's
+// headers: interim answers and redirects do not start it again.
+TEST(CurlTransport, InterimAnswersAndRedirectsShareTheAllowanceForTheAnswer) {
+  RecordingServer server;
+  TransportOptions options;
+  options.answer_timeout = std::chrono::milliseconds(600);
+  options.body_timeout = std::chrono::milliseconds(5000);
+  auto http = make_transport(options);
+
+  {
+    InterimAnswerServer interim(std::chrono::milliseconds(150), std::chrono::seconds(4));
+    const auto started = std::chrono::steady_clock::now();
+    auto r = http.get(interim.url(), std::nullopt);
+    EXPECT_EQ(failure(r), "timed out after 600 ms waiting for the answer");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+  }
+  {
+    // Interim answers inside the allowance are fine.
+    InterimAnswerServer interim(std::chrono::milliseconds(100), std::chrono::milliseconds(300));
+    auto r = http.get(interim.url(), std::nullopt);
+    ASSERT_TRUE(r.has_value()) << failure(r);
+    EXPECT_EQ(r->body, "late");
+  }
+
+  server.on("/hop/*", [&server](const httplib::Request& req, httplib::Response& res) {
+    const int n = std::stoi(req.path.substr(5));
+    server.pause(std::chrono::milliseconds(250));
+    if (n == 0) {
+      res.set_content("arrived", "text/plain");
+    } else {
+      res.set_redirect("/hop/" + std::to_string(n - 1));
+    }
+  });
+  const auto started = std::chrono::steady_clock::now();
+  auto hops = http.get(server.url() + "/hop/6", std::nullopt);
+  EXPECT_EQ(failure(hops), "timed out after 600 ms waiting for the answer");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+  auto one = http.get(server.url() + "/hop/1", std::nullopt);
+  ASSERT_TRUE(one.has_value()) << failure(one);
+  EXPECT_EQ(one->body, "arrived");
+}
+
 TEST(CurlTransport, CutsOffAnOversizedBody) {
   RecordingServer server;
   const std::size_t limit = std::size_t{1} << 20;
@@ -178,8 +283,10 @@ TEST(CurlTransport, CutsOffAnOversizedBody) {
   options.max_body_bytes = limit;
   auto http = make_transport(options);
 
-  EXPECT_EQ(failure(http.get(server.url() + "/announced", std::nullopt)), "response body exceeds 1 MiB");
-  EXPECT_EQ(failure(http.get(server.url() + "/streamed", std::nullopt)), "response body exceeds 1 MiB");
+  EXPECT_EQ(failure(http.get(server.url() + "/announced", std::nullopt)),
+            "response body exceeds 1 MiB");
+  EXPECT_EQ(failure(http.get(server.url() + "/streamed", std::nullopt)),
+            "response body exceeds 1 MiB");
   auto exact = http.get(server.url() + "/exact", std::nullopt);
   ASSERT_TRUE(exact.has_value()) << failure(exact);
   EXPECT_EQ(exact->body.size(), limit);
