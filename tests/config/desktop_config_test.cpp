@@ -263,6 +263,12 @@ TEST(DesktopConfig, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
               "failed to read config at " + c.path.string() + ": " + std::string(c.cause));
     EXPECT_EQ(r.error().causes(), std::vector<std::string>{std::string(c.cause)});
   }
+  // Nor is anything but a regular file replaced by a save.
+  auto saved = DesktopConfig{}.save_to(fifo);
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error().message(),
+            "failed to write config at " + fifo.string() + ": not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {
