@@ -87,41 +87,48 @@ bool Context::fail_value(value& v, std::string_view expected) {
   return fail(fmt::format("invalid value: {}, expected {}", token, expected), at);
 }
 
-bool skip(value v, Context& ctx) {
-  simdjson::ondemand::json_type type;
-  if (auto err = v.type().get(type)) return ctx.fail_simdjson(err, location(v));
+namespace {
+
+[[gnu::noinline]] bool fail_duplicate(std::string_view key, value& item, Context& ctx) {
+  return ctx.fail("duplicate field `" + std::string(key) + "`", location(item));
+}
+
+// skip() recurses through these; each kind of value has a frame of its own, so that the
+// frames on the recursive path stay small even where the compiler gives every local its
+// own slot (as the sanitizers make it do).
+[[gnu::noinline]] bool skip_object(value& v, Context& ctx) {
+  const Nested nested(v, ctx);
+  if (!nested.ok()) return false;
+  simdjson::ondemand::object object;
+  if (auto err = v.get_object().get(object)) return ctx.fail_simdjson(err, location(v));
+  KeySet keys;
+  for (auto member : object) {
+    simdjson::ondemand::field f;
+    if (auto err = std::move(member).get(f)) return ctx.fail_simdjson(err, nullptr);
+    std::string_view key;
+    if (auto err = f.unescaped_key().get(key)) return ctx.fail_simdjson(err, nullptr);
+    value item = f.value();
+    if (ctx.unique_keys() && !keys.insert(key)) return fail_duplicate(key, item, ctx);
+    if (!skip(item, ctx)) return false;
+  }
+  return true;
+}
+
+[[gnu::noinline]] bool skip_array(value& v, Context& ctx) {
+  const Nested nested(v, ctx);
+  if (!nested.ok()) return false;
+  simdjson::ondemand::array array;
+  if (auto err = v.get_array().get(array)) return ctx.fail_simdjson(err, location(v));
+  for (auto element : array) {
+    value item;
+    if (auto err = element.get(item)) return ctx.fail_simdjson(err, nullptr);
+    if (!skip(item, ctx)) return false;
+  }
+  return true;
+}
+
+[[gnu::noinline]] bool skip_scalar(value& v, simdjson::ondemand::json_type type, Context& ctx) {
   switch (type) {
-    case simdjson::ondemand::json_type::object: {
-      const Nested nested(v, ctx);
-      if (!nested.ok()) return false;
-      simdjson::ondemand::object object;
-      if (auto err = v.get_object().get(object)) return ctx.fail_simdjson(err, location(v));
-      KeySet keys;
-      for (auto member : object) {
-        simdjson::ondemand::field f;
-        if (auto err = std::move(member).get(f)) return ctx.fail_simdjson(err, nullptr);
-        std::string_view key;
-        if (auto err = f.unescaped_key().get(key)) return ctx.fail_simdjson(err, nullptr);
-        value item = f.value();
-        if (ctx.unique_keys() && !keys.insert(key)) {
-          return ctx.fail("duplicate field `" + std::string(key) + "`", location(item));
-        }
-        if (!skip(item, ctx)) return false;
-      }
-      return true;
-    }
-    case simdjson::ondemand::json_type::array: {
-      const Nested nested(v, ctx);
-      if (!nested.ok()) return false;
-      simdjson::ondemand::array array;
-      if (auto err = v.get_array().get(array)) return ctx.fail_simdjson(err, location(v));
-      for (auto element : array) {
-        value item;
-        if (auto err = element.get(item)) return ctx.fail_simdjson(err, nullptr);
-        if (!skip(item, ctx)) return false;
-      }
-      return true;
-    }
     case simdjson::ondemand::json_type::string: {
       std::string_view s;
       if (auto err = v.get_string().get(s)) return ctx.fail_simdjson(err, location(v));
@@ -144,8 +151,24 @@ bool skip(value v, Context& ctx) {
       }
       return true;
     }
+    default:
+      return ctx.fail("expected value", location(v));
   }
-  return ctx.fail("expected value", location(v));
+}
+
+}  // namespace
+
+bool skip(value v, Context& ctx) {
+  simdjson::ondemand::json_type type;
+  if (auto err = v.type().get(type)) return ctx.fail_simdjson(err, location(v));
+  switch (type) {
+    case simdjson::ondemand::json_type::object:
+      return skip_object(v, ctx);
+    case simdjson::ondemand::json_type::array:
+      return skip_array(v, ctx);
+    default:
+      return skip_scalar(v, type, ctx);
+  }
 }
 
 bool read(value v, std::string& out, Context& ctx) {
