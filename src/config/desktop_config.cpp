@@ -44,6 +44,11 @@ std::string optional_int(const std::optional<Int>& v) {
 
 bool is_blank(std::string_view text) { return core::trim(text).empty(); }
 
+// A save tries a few fresh names for its temporary file before giving up.
+constexpr int kTempAttempts = 8;
+constexpr std::size_t kTempSuffixDigits = 16;
+constexpr unsigned kNewFileMode = 0600;
+
 }  // namespace
 
 std::string encode(const DesktopConfig& c) {
@@ -72,7 +77,8 @@ std::expected<DesktopConfig, core::Cause> decode(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) {
     return std::unexpected(core::Cause{"expected value at line 1 column 1", {}});
   }
-  auto decoded = json::decode<DesktopConfig>(text);
+  // Unlike the catalogue's answers, the settings file may not name any key twice.
+  auto decoded = json::decode<DesktopConfig>(text, json::DecodeOptions{.unique_keys = true});
   if (!decoded) return std::unexpected(core::to_cause(decoded.error()));
   return std::move(*decoded);
 }
@@ -106,12 +112,37 @@ std::expected<void, ConfigError> DesktopConfig::save_to(const std::filesystem::p
   }
   const std::string text = encode(*this);
 
-  std::string name = path.filename().native();
+  // A settings path that is a link (as dotfile managers make) is written through: the
+  // file at the end of the links is replaced and the links stay.
+  auto target = resolve_links(path);
+  if (!target) return write_error(path, target.error());
+  // The file keeps its permissions; a new one is private, as it names the profile.
+  auto mode = file_permissions(*target);
+  if (!mode) return write_error(path, mode.error());
+
+  std::string name = target->filename().native();
   if (name.empty() || !core::is_valid_utf8(name)) name = "desktop.json";
-  const std::filesystem::path temp =
-      parent / fmt::format(".{}.tmp.{}", name, current_process_id());
-  if (auto written = write_file(temp, text); !written) return write_error(temp, written.error());
-  if (auto renamed = rename_file(temp, path); !renamed) return write_error(path, renamed.error());
+  const std::filesystem::path folder = target->parent_path();
+  std::filesystem::path temp;
+  std::error_code created;
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    auto suffix = random_hex(kTempSuffixDigits);
+    if (!suffix) return write_error(path, suffix.error());
+    temp = folder / fmt::format(".{}.tmp.{}", name, *suffix);
+    auto written = write_new_file(temp, text, mode->value_or(kNewFileMode));
+    if (written) {
+      created = {};
+      break;
+    }
+    created = written.error();
+    if (created != std::errc::file_exists) break;
+  }
+  if (created) return write_error(temp, created);
+  if (auto renamed = rename_file(temp, *target); !renamed) {
+    remove_file(temp);
+    return write_error(path, renamed.error());
+  }
+  if (auto synced = sync_folder(folder); !synced) return write_error(path, synced.error());
   return {};
 }
 

@@ -1,26 +1,63 @@
 #pragma once
 // The few file operations the settings file needs, with the operating system's error
 // codes kept for the report.
+#include <cstddef>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace omb_desktop::config {
 
-// The whole file as bytes.
+// The most a settings file may hold; anything larger is refused unread.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
+// The settings file's own refusals, reported like the system's errors.
+enum class FileError {
+  NotRegularFile = 1,  // "not a regular file"
+  TooLarge,            // "file is larger than 1 MiB"
+};
+[[nodiscard]] std::error_code make_error_code(FileError e) noexcept;
+
+// The whole file as bytes. Never blocks on a pipe or device: anything but a regular file
+// (or a folder, EISDIR) is NotRegularFile, and more than kMaxFileBytes, also when the
+// file grows while it is read, is TooLarge.
 [[nodiscard]] std::expected<std::string, std::error_code> read_text_file(
     const std::filesystem::path& path);
 
-// Creates or truncates the file and writes `bytes` to it.
-[[nodiscard]] std::expected<void, std::error_code> write_file(const std::filesystem::path& path,
-                                                              std::string_view bytes);
+// `path` itself, or, when it is a symbolic link, the end of its chain of links (which
+// need not exist).
+[[nodiscard]] std::expected<std::filesystem::path, std::error_code> resolve_links(
+    const std::filesystem::path& path);
+
+// The permission bits of the file at `path`, or none when there is no file. A folder is
+// EISDIR and anything else that is not a regular file is NotRegularFile.
+[[nodiscard]] std::expected<std::optional<unsigned>, std::error_code> file_permissions(
+    const std::filesystem::path& path);
+
+// Creates `path`, which must not exist yet (not even as a link), with exactly the
+// permission bits `mode`, writes `bytes` and flushes them to the disk. On any failure
+// after creating it the file is removed again; EEXIST means the name is taken.
+[[nodiscard]] std::expected<void, std::error_code> write_new_file(const std::filesystem::path& path,
+                                                                  std::string_view bytes,
+                                                                  unsigned mode);
 
 // Renames `from` onto `to`, replacing an existing file.
 [[nodiscard]] std::expected<void, std::error_code> rename_file(const std::filesystem::path& from,
                                                                const std::filesystem::path& to);
 
-[[nodiscard]] unsigned long current_process_id() noexcept;
+// Removes a file, ignoring any failure (for cleaning up after an error).
+void remove_file(const std::filesystem::path& path) noexcept;
+
+// Flushes a folder's entries (a completed rename) to the disk.
+[[nodiscard]] std::expected<void, std::error_code> sync_folder(const std::filesystem::path& folder);
+
+// `length` hex digits from the system's random source, for names others cannot guess.
+[[nodiscard]] std::expected<std::string, std::error_code> random_hex(std::size_t length);
 
 }  // namespace omb_desktop::config
+
+template <>
+struct std::is_error_code_enum<omb_desktop::config::FileError> : std::true_type {};

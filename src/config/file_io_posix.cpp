@@ -1,11 +1,15 @@
 #include "config/file_io.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace omb_desktop::config {
 
@@ -13,45 +17,115 @@ namespace {
 
 std::error_code last_error() { return {errno, std::system_category()}; }
 
+// Links followed at most, as the kernel does for a path.
+constexpr int kMaxLinks = 40;
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd) noexcept : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  [[nodiscard]] int get() const noexcept { return fd_; }
+  // Closes now, reporting the result (a delayed write error shows here).
+  [[nodiscard]] int close() noexcept {
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+std::error_code not_regular(mode_t mode) {
+  if (S_ISDIR(mode)) return {EISDIR, std::system_category()};
+  return make_error_code(FileError::NotRegularFile);
+}
+
 }  // namespace
 
 std::expected<std::string, std::error_code> read_text_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::unexpected(last_error());
-  std::string out;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) return std::unexpected(last_error());
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
+  if (!S_ISREG(st.st_mode)) return std::unexpected(not_regular(st.st_mode));
+  if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+    return std::unexpected(make_error_code(FileError::TooLarge));
+  }
+  std::string out;
+  out.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[16384];
   while (true) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const auto ec = last_error();
-      ::close(fd);
-      return std::unexpected(ec);
+      return std::unexpected(last_error());
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
+    // The file may grow while it is read.
+    if (out.size() > kMaxFileBytes) return std::unexpected(make_error_code(FileError::TooLarge));
   }
-  ::close(fd);
   return out;
 }
 
-std::expected<void, std::error_code> write_file(const std::filesystem::path& path,
-                                                std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::unexpected(last_error());
+std::expected<std::filesystem::path, std::error_code> resolve_links(
+    const std::filesystem::path& path) {
+  std::filesystem::path current = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0) {
+      if (errno == ENOENT) return current;
+      return std::unexpected(last_error());
+    }
+    if (!S_ISLNK(st.st_mode)) return current;
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+    if (ec) return std::unexpected(ec);
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return std::unexpected(std::error_code(ELOOP, std::system_category()));
+}
+
+std::expected<std::optional<unsigned>, std::error_code> file_permissions(
+    const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return std::unexpected(last_error());
+  }
+  if (!S_ISREG(st.st_mode)) return std::unexpected(not_regular(st.st_mode));
+  return static_cast<unsigned>(st.st_mode & 0777);
+}
+
+std::expected<void, std::error_code> write_new_file(const std::filesystem::path& path,
+                                                    std::string_view bytes, unsigned mode) {
+  // O_EXCL also refuses a link planted at the name; O_NOFOLLOW says so twice.
+  Fd fd(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
+  if (fd.get() < 0) return std::unexpected(last_error());
+  auto fail = [&](std::error_code ec) {
+    ::unlink(path.c_str());
+    return std::unexpected(ec);
+  };
+  // Exactly `mode`, whatever the process's umask.
+  if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) return fail(last_error());
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      const auto ec = last_error();
-      ::close(fd);
-      return std::unexpected(ec);
+      return fail(last_error());
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  if (::close(fd) != 0) return std::unexpected(last_error());
+  if (::fsync(fd.get()) != 0) return fail(last_error());
+  if (fd.close() != 0) return fail(last_error());
   return {};
 }
 
@@ -61,6 +135,35 @@ std::expected<void, std::error_code> rename_file(const std::filesystem::path& fr
   return {};
 }
 
-unsigned long current_process_id() noexcept { return static_cast<unsigned long>(::getpid()); }
+void remove_file(const std::filesystem::path& path) noexcept {
+  ::unlink(path.c_str());
+}
+
+std::expected<void, std::error_code> sync_folder(const std::filesystem::path& folder) {
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return std::unexpected(last_error());
+  // Some file systems cannot flush a folder (EINVAL); the rename stands there all the same.
+  if (::fsync(fd.get()) != 0 && errno != EINVAL) return std::unexpected(last_error());
+  return {};
+}
+
+std::expected<std::string, std::error_code> random_hex(std::size_t length) {
+  std::vector<unsigned char> bytes((length + 1) / 2);
+  // getentropy hands out at most 256 bytes at a time.
+  for (std::size_t done = 0; done < bytes.size(); done += 256) {
+    const std::size_t chunk = std::min<std::size_t>(256, bytes.size() - done);
+    if (::getentropy(bytes.data() + done, chunk) != 0) return std::unexpected(last_error());
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const unsigned char b : bytes) {
+    out.push_back(kDigits[b >> 4]);
+    out.push_back(kDigits[b & 0xF]);
+  }
+  out.resize(length);
+  return out;
+}
 
 }  // namespace omb_desktop::config

@@ -1,7 +1,5 @@
 #include "config/paths.h"
 
-#include <cstdlib>
-
 namespace omb_desktop::config {
 
 namespace {
@@ -15,12 +13,6 @@ std::string join(core::Platform platform, std::string base, std::string_view par
   if (!base.empty() && !ends_with_sep) base.push_back(sep);
   base.append(part);
   return base;
-}
-
-std::optional<std::string> env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
 }
 
 }  // namespace
@@ -61,11 +53,6 @@ std::filesystem::path default_config_path_with(core::Platform platform,
     }
   }
   return std::filesystem::path(path);
-}
-
-std::filesystem::path default_config_path() {
-  return default_config_path_with(core::current_platform(), env("XDG_CONFIG_HOME"), env("APPDATA"),
-                                  env("HOME"), env("USERPROFILE"));
 }
 
 std::filesystem::path browser_profile_dir(const std::filesystem::path& config_path) {

@@ -8,7 +8,8 @@
 
 namespace omb_desktop::config {
 
-// The per-user settings path, from the environment of this process. Never fails.
+// The per-user settings path, from the environment of this process (and, when HOME is
+// unset or empty, the home folder the user database names for the real user). Never fails.
 [[nodiscard]] std::filesystem::path default_config_path();
 
 // The settings path for `platform` given the four environment values (absent when the

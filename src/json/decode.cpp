@@ -55,6 +55,12 @@ bool Context::fail(std::string_view what, const char* at) {
   return false;
 }
 
+bool Context::enter(value& v) {
+  if (depth_ >= kMaxDepth) return fail("recursion limit exceeded", location(v));
+  ++depth_;
+  return true;
+}
+
 bool Context::fail_simdjson(simdjson::error_code code, const char* at) {
   return fail(short_text(code), at);
 }
@@ -81,32 +87,48 @@ bool Context::fail_value(value& v, std::string_view expected) {
   return fail(fmt::format("invalid value: {}, expected {}", token, expected), at);
 }
 
-bool skip(value v, Context& ctx) {
-  simdjson::ondemand::json_type type;
-  if (auto err = v.type().get(type)) return ctx.fail_simdjson(err, location(v));
+namespace {
+
+[[gnu::noinline]] bool fail_duplicate(std::string_view key, value& item, Context& ctx) {
+  return ctx.fail("duplicate field `" + std::string(key) + "`", location(item));
+}
+
+// skip() recurses through these; each kind of value has a frame of its own, so that the
+// frames on the recursive path stay small even where the compiler gives every local its
+// own slot (as the sanitizers make it do).
+[[gnu::noinline]] bool skip_object(value& v, Context& ctx) {
+  const Nested nested(v, ctx);
+  if (!nested.ok()) return false;
+  simdjson::ondemand::object object;
+  if (auto err = v.get_object().get(object)) return ctx.fail_simdjson(err, location(v));
+  KeySet keys;
+  for (auto member : object) {
+    simdjson::ondemand::field f;
+    if (auto err = std::move(member).get(f)) return ctx.fail_simdjson(err, nullptr);
+    std::string_view key;
+    if (auto err = f.unescaped_key().get(key)) return ctx.fail_simdjson(err, nullptr);
+    value item = f.value();
+    if (ctx.unique_keys() && !keys.insert(key)) return fail_duplicate(key, item, ctx);
+    if (!skip(item, ctx)) return false;
+  }
+  return true;
+}
+
+[[gnu::noinline]] bool skip_array(value& v, Context& ctx) {
+  const Nested nested(v, ctx);
+  if (!nested.ok()) return false;
+  simdjson::ondemand::array array;
+  if (auto err = v.get_array().get(array)) return ctx.fail_simdjson(err, location(v));
+  for (auto element : array) {
+    value item;
+    if (auto err = element.get(item)) return ctx.fail_simdjson(err, nullptr);
+    if (!skip(item, ctx)) return false;
+  }
+  return true;
+}
+
+[[gnu::noinline]] bool skip_scalar(value& v, simdjson::ondemand::json_type type, Context& ctx) {
   switch (type) {
-    case simdjson::ondemand::json_type::object: {
-      simdjson::ondemand::object object;
-      if (auto err = v.get_object().get(object)) return ctx.fail_simdjson(err, location(v));
-      for (auto member : object) {
-        simdjson::ondemand::field f;
-        if (auto err = std::move(member).get(f)) return ctx.fail_simdjson(err, nullptr);
-        std::string_view key;
-        if (auto err = f.unescaped_key().get(key)) return ctx.fail_simdjson(err, nullptr);
-        if (!skip(f.value(), ctx)) return false;
-      }
-      return true;
-    }
-    case simdjson::ondemand::json_type::array: {
-      simdjson::ondemand::array array;
-      if (auto err = v.get_array().get(array)) return ctx.fail_simdjson(err, location(v));
-      for (auto element : array) {
-        value item;
-        if (auto err = element.get(item)) return ctx.fail_simdjson(err, nullptr);
-        if (!skip(item, ctx)) return false;
-      }
-      return true;
-    }
     case simdjson::ondemand::json_type::string: {
       std::string_view s;
       if (auto err = v.get_string().get(s)) return ctx.fail_simdjson(err, location(v));
@@ -129,8 +151,24 @@ bool skip(value v, Context& ctx) {
       }
       return true;
     }
+    default:
+      return ctx.fail("expected value", location(v));
   }
-  return ctx.fail("expected value", location(v));
+}
+
+}  // namespace
+
+bool skip(value v, Context& ctx) {
+  simdjson::ondemand::json_type type;
+  if (auto err = v.type().get(type)) return ctx.fail_simdjson(err, location(v));
+  switch (type) {
+    case simdjson::ondemand::json_type::object:
+      return skip_object(v, ctx);
+    case simdjson::ondemand::json_type::array:
+      return skip_array(v, ctx);
+    default:
+      return skip_scalar(v, type, ctx);
+  }
 }
 
 bool read(value v, std::string& out, Context& ctx) {
@@ -202,8 +240,15 @@ bool read(value v, float& out, Context& ctx) {
   simdjson::ondemand::json_type type;
   if (auto err = v.type().get(type)) return ctx.fail_simdjson(err, location(v));
   if (type != simdjson::ondemand::json_type::number) return ctx.fail_type(v, "a number");
-  double d;
-  if (auto err = v.get_double().get(d)) return ctx.fail_simdjson(err, location(v));
+  simdjson::ondemand::number n;
+  if (auto err = v.get_number().get(n)) return ctx.fail_simdjson(err, location(v));
+  const double d = n.as_double();
+  // Below this magnitude a double rounds to a finite float; converting anything larger is
+  // undefined behaviour, so it is refused like an integer too large for its field.
+  constexpr double kFloatLimit = 0x1.ffffffp127;
+  if (!(d > -kFloatLimit && d < kFloatLimit)) {
+    return ctx.fail_value(v, "a 32-bit floating-point number");
+  }
   out = static_cast<float>(d);
   return true;
 }

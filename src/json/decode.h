@@ -9,7 +9,9 @@
 //   - a value of the wrong type, a negative or fractional number for an unsigned member,
 //     or a number outside the member's range fails;
 //   - keys the table does not list are skipped, but their values must still be valid JSON;
-//   - a listed key given twice in one object fails;
+//   - a listed key given twice in one object fails (with `unique_keys`, any key does, in
+//     every object of the text);
+//   - objects and arrays may nest at most kMaxDepth deep, counting the root as one;
 //   - nothing but white space may follow the root value.
 // Error messages name the line and column where the problem was found.
 #include <simdjson.h>
@@ -21,6 +23,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,16 @@ struct DecodeError {
   [[nodiscard]] std::string message() const { return text; }
   [[nodiscard]] std::vector<std::string> causes() const { return {}; }
 };
+
+// Choices that differ between the kinds of text decoded.
+struct DecodeOptions {
+  // Reject any key given twice in one object, listed or not, at every level.
+  bool unique_keys = false;
+};
+
+// The deepest nesting of objects and arrays that decodes; one more level fails with
+// "recursion limit exceeded". Keeps the recursive descent well inside the stack.
+inline constexpr std::size_t kMaxDepth = 1024;
 
 template <class T, class M>
 struct Field {
@@ -56,7 +69,8 @@ using simdjson::ondemand::value;
 class Context {
  public:
   // `count_lists`: size each list by counting its elements first (see read(vector)).
-  Context(std::string_view text, bool count_lists) : text_(text), count_lists_(count_lists) {}
+  Context(std::string_view text, bool count_lists, DecodeOptions options)
+      : text_(text), count_lists_(count_lists), options_(options) {}
 
   // Records an error at the position of `at` (a pointer into the text, or null for the
   // end of the text). Always returns false so callers can `return ctx.fail(...)`.
@@ -67,11 +81,46 @@ class Context {
 
   [[nodiscard]] const std::string& error() const { return error_; }
   [[nodiscard]] bool count_lists() const { return count_lists_; }
+  [[nodiscard]] bool unique_keys() const { return options_.unique_keys; }
+
+  // Steps into the object or array `v`; fails when that is one level too deep. Every
+  // successful enter is paired with a leave (see Nested).
+  bool enter(value& v);
+  void leave() noexcept { --depth_; }
 
  private:
   std::string_view text_;
   std::string error_;
   bool count_lists_;
+  DecodeOptions options_;
+  std::size_t depth_ = 0;
+};
+
+// One level of nesting for the scope of a read: `ok` is false when it was one too many.
+class Nested {
+ public:
+  Nested(value& v, Context& ctx) : ctx_(ctx), ok_(ctx.enter(v)) {}
+  ~Nested() {
+    if (ok_) ctx_.leave();
+  }
+  Nested(const Nested&) = delete;
+  Nested& operator=(const Nested&) = delete;
+  [[nodiscard]] bool ok() const { return ok_; }
+
+ private:
+  Context& ctx_;
+  bool ok_;
+};
+
+// The keys met so far in one object, for DecodeOptions::unique_keys. The views point into
+// the text or into the parser's string buffer, both alive for the whole decode.
+class KeySet {
+ public:
+  // False when `key` was met before.
+  bool insert(std::string_view key) { return keys_.insert(key).second; }
+
+ private:
+  std::unordered_set<std::string_view> keys_;
 };
 
 const char* location(value& v) noexcept;
@@ -107,6 +156,8 @@ bool read(value v, std::optional<T>& out, Context& ctx) {
 
 template <class T>
 bool read(value v, std::vector<T>& out, Context& ctx) {
+  const Nested nested(v, ctx);
+  if (!nested.ok()) return false;
   simdjson::ondemand::array array;
   if (v.get_array().get(array)) return ctx.fail_type(v, "a sequence");
   out.clear();
@@ -134,9 +185,12 @@ bool read(value v, T& out, Context& ctx) {
   constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(fields)>>;
   static_assert(count <= 64, "the duplicate check keeps one bit per field");
 
+  const Nested nested(v, ctx);
+  if (!nested.ok()) return false;
   simdjson::ondemand::object object;
   if (v.get_object().get(object)) return ctx.fail_type(v, "an object");
   std::uint64_t seen = 0;
+  KeySet keys;
   for (auto member : object) {
     simdjson::ondemand::field f;
     if (auto err = std::move(member).get(f)) return ctx.fail_simdjson(err, nullptr);
@@ -152,6 +206,9 @@ bool read(value v, T& out, Context& ctx) {
       return ctx.fail_simdjson(err, nullptr);
     }
     value item = f.value();
+    if (ctx.unique_keys() && !keys.insert(key)) {
+      return ctx.fail("duplicate field `" + std::string(key) + "`", location(item));
+    }
 
     bool matched = false;
     bool ok = true;
@@ -179,8 +236,8 @@ bool finish_document(simdjson::ondemand::document& doc, Context& ctx);
 
 template <class T>
 [[nodiscard]] std::expected<T, DecodeError> decode_once(simdjson::padded_string_view text,
-                                                        bool count_lists) {
-  Context ctx(std::string_view(text.data(), text.length()), count_lists);
+                                                        bool count_lists, DecodeOptions options) {
+  Context ctx(std::string_view(text.data(), text.length()), count_lists, options);
   simdjson::ondemand::document doc;
   if (auto err = thread_parser().iterate(text).get(doc)) {
     ctx.fail_simdjson(err, nullptr);
@@ -204,19 +261,21 @@ template <class T>
 // simdjson::SIMDJSON_PADDING readable bytes (a simdjson::padded_string, or a buffer the
 // caller over-allocated).
 template <class T>
-[[nodiscard]] std::expected<T, DecodeError> decode_padded(simdjson::padded_string_view text) {
-  auto decoded = detail::decode_once<T>(text, true);
+[[nodiscard]] std::expected<T, DecodeError> decode_padded(simdjson::padded_string_view text,
+                                                          DecodeOptions options = {}) {
+  auto decoded = detail::decode_once<T>(text, true, options);
   // Text that does not decode is read once more the plain way, whose error names the
   // exact place of the fault.
-  if (!decoded) return detail::decode_once<T>(text, false);
+  if (!decoded) return detail::decode_once<T>(text, false, options);
   return decoded;
 }
 
 // Decodes any text (copies it once into a padded buffer).
 template <class T>
-[[nodiscard]] std::expected<T, DecodeError> decode(std::string_view text) {
+[[nodiscard]] std::expected<T, DecodeError> decode(std::string_view text,
+                                                   DecodeOptions options = {}) {
   simdjson::padded_string padded(text);
-  return decode_padded<T>(padded);
+  return decode_padded<T>(padded, options);
 }
 
 }  // namespace omb_desktop::json

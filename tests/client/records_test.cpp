@@ -311,5 +311,23 @@ TEST(Records, ReadsInPlaceOrFromACopy) {
   EXPECT_EQ(a->titles.size(), 2u);
 }
 
+// An answer nested far deeper than any record, under a key nobody reads, is an ordinary
+// decode error (it must not exhaust the stack); 1,024 levels in all still decode.
+TEST(Records, DeepNestingUnderAnUnknownKeyIsADecodeError) {
+  auto card = [](std::size_t levels) {
+    std::string text = R"({"id": "a", "extra": )";
+    for (std::size_t i = 0; i < levels; ++i) text += R"({"k": )";
+    text += "1";
+    for (std::size_t i = 0; i < levels; ++i) text += "}";
+    return text + "}";
+  };
+  EXPECT_TRUE(decode_record<Card>(card(1023)).has_value());
+  for (const std::size_t levels : {1024, 50000}) {
+    const auto r = decode_record<Card>(card(levels));
+    ASSERT_FALSE(r.has_value()) << levels;
+    EXPECT_EQ(r.error(), "recursion limit exceeded at line 1 column 6160") << levels;
+  }
+}
+
 }  // namespace
 }  // namespace omb_desktop::client

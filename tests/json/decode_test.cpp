@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace omb_desktop::json {
 
 struct Inner {
@@ -75,6 +78,10 @@ TEST(Decode, RejectsWithPosition) {
        "invalid value: 4294967296, expected an unsigned 32-bit integer at line 1 column 21"},
       {R"({"inner": {"x": 2147483648}})",
        "invalid value: 2147483648, expected a 32-bit integer at line 1 column 17"},
+      {R"({"ratio": 1e39})",
+       "invalid value: 1e39, expected a 32-bit floating-point number at line 1 column 11"},
+      {R"({"ratio": -3.5e38})",
+       "invalid value: -3.5e38, expected a 32-bit floating-point number at line 1 column 11"},
       {"{\"name\": \"a\",\n \"name\": \"b\"}", "duplicate field `name` at line 2 column 10"},
       {R"({"name": "a"} x)", "trailing characters at line 1 column 15"},
       {R"({"name": "a"}{})", "trailing characters at line 1 column 14"},
@@ -91,8 +98,69 @@ TEST(Decode, RejectsWithPosition) {
   }
 }
 
-TEST(Decode, UnknownDuplicateKeysAreNotChecked) {
-  EXPECT_TRUE(decode<Outer>(R"({"x": 1, "x": 2})").has_value());
+TEST(Decode, FloatsTakeEveryNumberThatRoundsToAFiniteFloat) {
+  auto r = decode<Outer>(R"({"ratio": 3.4028235e38})");  // the largest float, as printed
+  ASSERT_TRUE(r.has_value()) << r.error().text;
+  EXPECT_EQ(r->ratio, std::numeric_limits<float>::max());
+}
+
+// `open` repeated `n` times, a zero, then `close` as often, between `before` and `after`.
+std::string nested(std::string_view before, std::string_view open, std::string_view close,
+                   std::size_t n, std::string_view after) {
+  std::string text(before);
+  for (std::size_t i = 0; i < n; ++i) text.append(open);
+  text.push_back('0');
+  for (std::size_t i = 0; i < n; ++i) text.append(close);
+  text.append(after);
+  return text;
+}
+
+// The root object is level 1: 1,024 levels in all decode, 1,025 do not, whether the
+// levels are records, skipped arrays or skipped objects; far deeper text fails the same way.
+TEST(Decode, NestingIsLimitedOnEveryPath) {
+  struct Depth {
+    std::string text;
+    const char* error;  // null when the text decodes
+  };
+  const Depth cases[] = {
+      {nested(R"({"u": )", "[", "]", 1023, "}"), nullptr},
+      {nested(R"({"u": )", "[", "]", 1024, "}"), "recursion limit exceeded at line 1 column 1030"},
+      {nested(R"({"u": )", R"({"a":)", "}", 1023, "}"), nullptr},
+      {nested(R"({"u": )", R"({"a":)", "}", 1024, "}"),
+       "recursion limit exceeded at line 1 column 5122"},
+      {nested(R"({"inner": {"u": )", "[", "]", 1022, "}}"), nullptr},
+      {nested(R"({"inner": {"u": )", "[", "]", 1023, "}}"),
+       "recursion limit exceeded at line 1 column 1039"},
+      {nested(R"({"u": )", "[", "]", 50000, "}"), "recursion limit exceeded at line 1 column 1030"},
+      {nested(R"({"u": )", R"({"a":)", "}", 50000, "}"), "recursion limit exceeded"},
+  };
+  for (const auto& c : cases) {
+    auto r = decode<Outer>(c.text);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(r.has_value()) << c.text.size() << ": " << r.error().text;
+      continue;
+    }
+    ASSERT_FALSE(r.has_value()) << c.text.size();
+    EXPECT_TRUE(r.error().text.starts_with(c.error)) << r.error().text;
+  }
+}
+
+TEST(Decode, DuplicateKeysAnywhereFailOnlyWhenAsked) {
+  const Case cases[] = {
+      {R"({"x": 1, "x": 2})", "duplicate field `x` at line 1 column 15"},
+      {R"({"inner": {"u": 1, "width": 2, "u": 3}})", "duplicate field `u` at line 1 column 37"},
+      {R"({"o": [{"a": 1, "b": {}, "a": 2}]})", "duplicate field `a` at line 1 column 31"},
+      {"{\"x\": 1, \"\\u0078\": 2}", "duplicate field `x` at line 1 column 20"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(decode<Outer>(c.text).has_value()) << c.text;
+    auto r = decode<Outer>(c.text, DecodeOptions{.unique_keys = true});
+    ASSERT_FALSE(r.has_value()) << c.text;
+    EXPECT_EQ(r.error().text, c.error) << c.text;
+  }
+  EXPECT_TRUE(decode<Outer>(R"({"x": {"a": 1}, "y": {"a": 1}, "inner": {"x": 1}})",
+                            DecodeOptions{.unique_keys = true})
+                  .has_value());
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "config/paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace omb_desktop::config {
+
+namespace {
+
+std::optional<std::string> env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+// The home folder the user database gives the real user, when it names one.
+std::optional<std::string> home_of_real_user() {
+  long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 1024);
+  passwd entry{};
+  passwd* found = nullptr;
+  while (true) {
+    const int err = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (err != ERANGE || buffer.size() >= (std::size_t{1} << 20)) break;
+    buffer.resize(buffer.size() * 2);
+  }
+  if (found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] == '\0') return std::nullopt;
+  return std::string(found->pw_dir);
+}
+
+}  // namespace
+
+std::filesystem::path default_config_path() {
+  std::optional<std::string> home = env("HOME");
+  // Without HOME (as under some service managers) the settings still belong in the
+  // user's home, not in whatever folder the program was started from.
+  if (!home || home->empty()) {
+    if (auto from_database = home_of_real_user()) home = std::move(from_database);
+  }
+  return default_config_path_with(core::current_platform(), env("XDG_CONFIG_HOME"), env("APPDATA"),
+                                  std::move(home), env("USERPROFILE"));
+}
+
+}  // namespace omb_desktop::config
