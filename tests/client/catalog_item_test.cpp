@@ -291,12 +291,13 @@ TEST(CatalogItems, StraightFromTheTextAsThroughTheRecords) {
       items_from_objects);
 }
 
-// Peak resident memory of the process, in bytes, since the last reset_peak.
-long long peak_bytes() {
+// Resident memory of the process in bytes, from /proc/self/status: "VmRSS:" now,
+// "VmHWM:" the peak since the last reset_peak.
+long long status_bytes(std::string_view key) {
   std::ifstream in("/proc/self/status");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6)) * 1024;
+    if (line.starts_with(key)) return std::stoll(line.substr(key.size())) * 1024;
   }
   return -1;
 }
@@ -309,8 +310,9 @@ bool reset_peak() {
 }
 
 // A home answer of a million tiny cards (46 MB) is read into items within six times its
-// size, counting the answer itself and everything else the process holds. Measured in a
-// child process, whose peak is its own.
+// size, counting the answer itself and everything else the process holds; once the answer
+// and the items are dropped, the reader holds nothing of it. Measured in a child process,
+// whose memory is its own.
 TEST(CatalogItems, ADenseHomeAnswerPeaksWithinSixTimesItsSize) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' own memory would be counted";
@@ -319,6 +321,7 @@ TEST(CatalogItems, ADenseHomeAnswerPeaksWithinSixTimesItsSize) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    const long long at_start = status_bytes("VmRSS:");
     std::string text;
     text.reserve(std::size_t{48} << 20);
     text += R"({"profile":"","rails":[)";
@@ -333,15 +336,17 @@ TEST(CatalogItems, ADenseHomeAnswerPeaksWithinSixTimesItsSize) {
     }
     text += "]}";
     if (!reset_peak()) _exit(2);
-    const auto items = items_from_json<HomeResponse>(text);
-    const long long peak = peak_bytes();
-    const double ratio = static_cast<double>(peak) / static_cast<double>(text.size());
-    std::printf("answer %.1f MB, peak %.1f MB = %.2fx\n", static_cast<double>(text.size()) / 1e6,
-                static_cast<double>(peak) / 1e6, ratio);
+    auto items = items_from_json<HomeResponse>(text);
+    const long long peak = status_bytes("VmHWM:");
+    const double size = static_cast<double>(text.size());
+    const bool read = items && items->size() == 1'000'000 && (*items)[999'999].section == "Rail 999";
+    items = CatalogList();
+    std::string().swap(text);
+    const long long held = status_bytes("VmRSS:") - at_start;
+    std::printf("answer %.1f MB: peak %.2fx its size, held afterwards %.2fx\n", size / 1e6,
+                static_cast<double>(peak) / size, static_cast<double>(held) / size);
     std::fflush(stdout);
-    _exit(items && items->size() == 1'000'000 && (*items)[999'999].section == "Rail 999" && ratio <= 6.0
-              ? 0
-              : 1);
+    _exit(read && static_cast<double>(peak) <= 6 * size && static_cast<double>(held) <= 0.2 * size ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
