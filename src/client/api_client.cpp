@@ -139,6 +139,21 @@ std::expected<T, ClientError> ApiClient::get_json(std::string_view path,
   return std::move(*record);
 }
 
+template <class Response>
+std::expected<CatalogList, ClientError> ApiClient::get_items(std::string_view path,
+                                                             const std::vector<QueryPair>& pairs) const {
+  auto built = build_url(path, pairs);
+  if (!built) return std::unexpected(std::move(built.error()));
+  auto text = get_text_at(*built);
+  if (!text) return std::unexpected(std::move(text.error()));
+  auto items = items_from_json<Response>(*text);
+  if (!items) {
+    return std::unexpected(
+        ClientError::decode(std::string(built->href()), core::Cause{std::move(items.error()), {}}));
+  }
+  return std::move(*items);
+}
+
 std::expected<HomeResponse, ClientError> ApiClient::home() const {
   return get_json<HomeResponse>("/api/v1/home", {});
 }
@@ -183,6 +198,37 @@ std::expected<TitleDetail, ClientError> ApiClient::title_detail(std::string_view
 }
 std::expected<AudiobookDetail, ClientError> ApiClient::audiobook_detail(std::string_view id) const {
   return get_json<AudiobookDetail>(fmt::format("/api/v1/audiobooks/{}", id), {});
+}
+
+std::expected<CatalogList, ClientError> ApiClient::home_items() const {
+  return get_items<HomeResponse>("/api/v1/home", {});
+}
+std::expected<CatalogList, ClientError> ApiClient::titles_items(std::optional<std::string_view> query) const {
+  return get_items<TitlesResponse>("/api/v1/titles", query_pairs(query));
+}
+std::expected<CatalogList, ClientError> ApiClient::channels_items() const {
+  return get_items<ChannelsResponse>("/api/v1/channels", {});
+}
+std::expected<CatalogList, ClientError> ApiClient::books_items(std::optional<std::string_view> query) const {
+  return get_items<BooksResponse>("/api/v1/books", query_pairs(query));
+}
+std::expected<CatalogList, ClientError> ApiClient::audiobooks_items(std::optional<std::string_view> query) const {
+  return get_items<AudiobooksResponse>("/api/v1/audiobooks", query_pairs(query));
+}
+std::expected<CatalogList, ClientError> ApiClient::radio_drama_items(std::optional<std::string_view> query) const {
+  return get_items<RadioDramaResponse>("/api/v1/radio-drama", query_pairs(query));
+}
+std::expected<CatalogList, ClientError> ApiClient::music_items(std::optional<std::string_view> query) const {
+  return get_items<MusicResponse>("/api/v1/music", query_pairs(query));
+}
+std::expected<CatalogList, ClientError> ApiClient::art_items(std::optional<std::string_view> query) const {
+  return get_items<ArtResponse>("/api/v1/art", query_pairs(query));
+}
+std::expected<CatalogList, ClientError> ApiClient::objects_items(std::optional<std::string_view> query) const {
+  return get_items<ObjectsResponse>("/api/v1/objects", query_pairs(query));
+}
+std::expected<CatalogList, ClientError> ApiClient::search_items(std::string_view query) const {
+  return get_items<SearchResponse>("/api/v1/search", query_pairs(query));
 }
 
 std::expected<Activation, ClientError> ApiClient::resolve_media_stream(const CatalogItem& item) const {

@@ -76,6 +76,21 @@ class ApiClient {
   [[nodiscard]] std::expected<TitleDetail, ClientError> title_detail(std::string_view id) const;
   [[nodiscard]] std::expected<AudiobookDetail, ClientError> audiobook_detail(std::string_view id) const;
 
+  // The sections' lists straight from the answers of the same endpoints (same requests,
+  // same errors), without keeping the records; see items_from_json.
+  [[nodiscard]] std::expected<CatalogList, ClientError> home_items() const;
+  [[nodiscard]] std::expected<CatalogList, ClientError> titles_items(std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<CatalogList, ClientError> channels_items() const;
+  [[nodiscard]] std::expected<CatalogList, ClientError> books_items(std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<CatalogList, ClientError> audiobooks_items(
+      std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<CatalogList, ClientError> radio_drama_items(
+      std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<CatalogList, ClientError> music_items(std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<CatalogList, ClientError> art_items(std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<CatalogList, ClientError> objects_items(std::optional<std::string_view> query) const;
+  [[nodiscard]] std::expected<CatalogList, ClientError> search_items(std::string_view query) const;
+
   // How `item` opens, with the base address as the safety reference. Items that may play
   // but carry no address of their own (films, albums, audiobooks from lists) have their
   // stream looked up with one detail request; a failure of that request is the error.
@@ -88,6 +103,9 @@ class ApiClient {
   template <class T>
   [[nodiscard]] std::expected<T, ClientError> get_json(std::string_view path,
                                                        const std::vector<QueryPair>& pairs) const;
+  template <class Response>
+  [[nodiscard]] std::expected<CatalogList, ClientError> get_items(std::string_view path,
+                                                                  const std::vector<QueryPair>& pairs) const;
 
   std::string base_url_;
   std::optional<std::string> profile_;

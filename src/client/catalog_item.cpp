@@ -1,10 +1,13 @@
 #include "client/catalog_item.h"
 
+#include "client/record_schemas.h"
 #include "config/default_site.h"
+#include "json/stream.h"
 
 #include <fmt/format.h>
 
-#include <array>
+#include <charconv>
+#include <type_traits>
 #include <utility>
 
 namespace omb_desktop::client {
@@ -14,70 +17,238 @@ namespace {
 // Separator between the parts of a subtitle: a middle dot with a blank on each side.
 constexpr std::string_view kDot = " \u00B7 ";
 
-struct DetailRoute {
-  std::string_view kind;
-  std::string_view prefix;
+// A list being built, and room for the texts an item makes of several fields.
+struct Builder {
+  CatalogList list;
+  std::string text;
+  char number[24];
+
+  std::string_view decimal(std::uint64_t value) {
+    const auto end = std::to_chars(number, number + sizeof number, value).ptr;
+    return {number, static_cast<std::size_t>(end - number)};
+  }
 };
 
+template <class Text>
+std::optional<std::string_view> view(const std::optional<Text>& text) {
+  if (!text) return std::nullopt;
+  return std::string_view(*text);
+}
+
+template <class Text>
+BasicInApp<std::string_view> view(const BasicInApp<Text>& in_app) {
+  return {in_app.plays, view(in_app.basis), view(in_app.reason), in_app.text};
+}
+
 // Card kinds whose stream is looked up through a detail request (compared exactly).
-constexpr std::array<DetailRoute, 3> kDetailRoutes{{
-    {"film", "/api/v1/titles/"},
-    {"album", "/api/v1/music/albums/"},
-    {"audiobook", "/api/v1/audiobooks/"},
-}};
+DetailRoute route_of(std::string_view kind) {
+  if (kind == "film") return DetailRoute::Title;
+  if (kind == "album") return DetailRoute::Album;
+  if (kind == "audiobook") return DetailRoute::Audiobook;
+  return DetailRoute::None;
+}
 
-std::string join(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out.append(separator);
-    out.append(parts[i]);
+// One adder per kind of record: appends the record's item to the list (without its
+// section label, which the caller closes). Each works on owned and on viewed records.
+struct AddCard {
+  template <class Text>
+  void operator()(Builder& to, const BasicCard<Text>& card) const {
+    CatalogRow row;
+    row.kind = card.kind;
+    row.id = card.id;
+    row.title = card.title;
+    if (card.subtitle) row.subtitle = *card.subtitle;
+    row.page = card.page;
+    row.in_app = view(card.in_app);
+    row.detail = route_of(card.kind);
+    to.list.append(row);
   }
-  return out;
-}
+};
 
-// Builds one item per row straight into the list, moving the row's texts.
-template <class Row, class Fill>
-void append_rows(std::vector<CatalogItem>& out, std::vector<Row>& rows, Fill fill) {
-  for (auto& row : rows) fill(out.emplace_back(), row);
-}
+struct AddObject {
+  template <class Text>
+  void operator()(Builder& to, const BasicObjectItem<Text>& o) const {
+    to.text.assign(o.holder).append(kDot).append(o.licence.name);
+    to.list.append({.kind = "object",
+                    .id = o.id,
+                    .title = o.title,
+                    .subtitle = to.text,
+                    .page = o.url,
+                    .in_app = view(o.in_app)});
+  }
+};
 
-// The items of an answer with one list of records: one item per record, in order.
-template <class Row, class Fill>
-std::vector<CatalogItem> rows_from(std::vector<Row>& rows, Fill fill) {
-  std::vector<CatalogItem> out;
-  out.reserve(rows.size());
-  append_rows(out, rows, fill);
-  return out;
-}
-
-void fill_from_card(CatalogItem& item, std::string section, Card& card) {
-  for (const auto& route : kDetailRoutes) {
-    if (card.kind == route.kind) {
-      item.detail_path = fmt::format("{}{}", route.prefix, card.id);
-      break;
+struct AddRelease {
+  template <class Text>
+  void operator()(Builder& to, const BasicMusicRelease<Text>& r) const {
+    std::string_view subtitle = r.artist;
+    if (r.year) {
+      const std::string_view year = to.decimal(*r.year);
+      if (std::string_view(r.artist).empty()) {
+        subtitle = year;
+      } else {
+        subtitle = to.text.assign(r.artist).append(kDot).append(year);
+      }
     }
+    to.list.append({.kind = "album",
+                    .id = r.id,
+                    .title = r.title,
+                    .subtitle = subtitle,
+                    .page = r.url,
+                    .in_app = view(r.in_app),
+                    .detail = DetailRoute::Album});
   }
-  item.section = std::move(section);
-  item.kind = std::move(card.kind);
-  item.id = std::move(card.id);
-  item.title = std::move(card.title);
-  if (card.subtitle) item.subtitle = std::move(*card.subtitle);
-  item.page = std::move(card.page);
-  item.in_app = std::move(card.in_app);
+};
+
+struct AddAudiobook {
+  template <class Text>
+  void operator()(Builder& to, const BasicAudiobookItem<Text>& a) const {
+    to.list.append({.kind = "audiobook",
+                    .id = to.decimal(a.id),
+                    .title = a.title,
+                    .subtitle = a.author,
+                    .page = a.url,
+                    .in_app = view(a.in_app),
+                    .detail = DetailRoute::Audiobook});
+  }
+};
+
+struct AddArtWork {
+  template <class Text>
+  void operator()(Builder& to, const BasicArtWork<Text>& w) const {
+    to.text.assign(w.artist).append(kDot).append(w.museum).append(" (").append(w.date).append(")");
+    to.list.append({.kind = "art",
+                    .id = w.id,
+                    .title = w.title,
+                    .subtitle = to.text,
+                    .page = w.url,
+                    .in_app = view(w.in_app)});
+  }
+};
+
+struct AddGutenberg {
+  template <class Text>
+  void operator()(Builder& to, const BasicGutenbergBook<Text>& b) const {
+    std::string_view subtitle = b.author;
+    if (subtitle.empty()) {
+      to.text.clear();
+      for (std::size_t i = 0; i < b.languages.size(); ++i) {
+        if (i > 0) to.text.append(", ");
+        to.text.append(b.languages[i]);
+      }
+      subtitle = to.text;
+    }
+    const bool own_text = !std::string_view(b.text_url).empty();
+    to.list.append(
+        {.kind = "book",
+         .id = to.decimal(b.id),
+         .title = b.title,
+         .subtitle = subtitle,
+         .page = b.url,
+         .in_app = view(b.in_app),
+         .text_url = own_text ? std::optional<std::string_view>(b.text_url) : std::nullopt,
+         .gutenberg_text = !own_text});
+  }
+};
+
+struct AddStandardEbook {
+  template <class Text>
+  void operator()(Builder& to, const BasicStandardEbook<Text>& b) const {
+    const bool has_text = !std::string_view(b.html_url).empty();
+    to.list.append(
+        {.kind = "book",
+         .id = b.slug,
+         .title = b.title,
+         .subtitle = b.author,
+         .page = b.url,
+         .in_app = view(b.in_app),
+         .text_url = has_text ? std::optional<std::string_view>(b.html_url) : std::nullopt,
+         .text_is_html = true});
+  }
+};
+
+struct AddChannel {
+  template <class Text>
+  void operator()(Builder& to, const BasicChannelItem<Text>& c) const {
+    // The first candidate that is present wins, even when it is empty.
+    std::string_view subtitle;
+    if (c.now_playing) {
+      subtitle = *c.now_playing;
+    } else if (c.broadcaster) {
+      subtitle = *c.broadcaster;
+    } else if (c.category) {
+      subtitle = *c.category;
+    }
+    to.list.append({.kind = c.kind,
+                    .id = c.id,
+                    .title = c.name,
+                    .subtitle = subtitle,
+                    .page = c.page,
+                    .in_app = view(c.in_app),
+                    .stream_url = view(c.stream_url)});
+  }
+};
+
+struct AddSchedule {
+  template <class Text>
+  void operator()(Builder& to, const BasicScheduleChannel<Text>& c) const {
+    CatalogRow row{.kind = c.kind, .id = c.id, .title = c.name, .page = c.page};
+    if (c.now) {
+      // What is on air now makes the item: its name, its rights and its stream.
+      row.subtitle = c.now->name;
+      row.in_app = view(c.now->in_app);
+      row.stream_url = view(c.now->stream_url);
+    } else if (c.description) {
+      // Nothing on air: the item can only open on the site.
+      row.subtitle = *c.description;
+    }
+    to.list.append(row);
+  }
+};
+
+struct AddSeries {
+  template <class Text>
+  void operator()(Builder& to, const BasicRadioDramaSeries<Text>& s) const {
+    // "episodes" stays plural whatever the count.
+    to.text.clear();
+    if (s.years) to.text.append(*s.years).append(kDot);
+    to.text.append(to.decimal(s.episodes)).append(" episodes");
+    to.list.append({.kind = "radio-drama",
+                    .id = s.id,
+                    .title = s.name,
+                    .subtitle = to.text,
+                    .page = s.url,
+                    .in_app = view(s.in_app)});
+  }
+};
+
+struct AddEpisode {
+  template <class Text>
+  void operator()(Builder& to, const BasicRadioDramaEpisode<Text>& e) const {
+    to.list.append({.kind = "radio-drama-episode",
+                    .id = e.id ? std::string_view(*e.id) : std::string_view(e.title),
+                    .title = e.title,
+                    .subtitle = e.series ? std::string_view(*e.series) : std::string_view(),
+                    .page = e.url,
+                    .in_app = view(e.in_app),
+                    .stream_url = view(e.audio)});
+  }
+};
+
+// Adds every record of `records` to `to` and labels them all `section`.
+template <class Add, class Record>
+void add_all(Builder& to, const std::vector<Record>& records, std::string_view section) {
+  for (const auto& record : records) Add{}(to, record);
+  to.list.close_section(section);
 }
 
 // Rails of the home page and sections of a search answer: every card, in order, labelled
 // with the title of the group it stands in.
 template <class Group>
-std::vector<CatalogItem> items_from_titled_groups(std::vector<Group>& groups) {
-  std::vector<CatalogItem> out;
-  std::size_t count = 0;
-  for (const auto& group : groups) count += group.cards.size();
-  out.reserve(count);
-  for (auto& group : groups) {
-    for (auto& card : group.cards) fill_from_card(out.emplace_back(), group.title, card);
-  }
-  return out;
+CatalogList items_from_titled_groups(const std::vector<Group>& groups) {
+  Builder to;
+  for (const auto& group : groups) add_all<AddCard>(to, group.cards, group.title);
+  return std::move(to.list);
 }
 
 }  // namespace
@@ -87,171 +258,355 @@ std::string gutenberg_fallback_text_url(std::uint64_t id) {
 }
 
 CatalogItem from_card(std::string section, Card card) {
-  CatalogItem item;
-  fill_from_card(item, std::move(section), card);
-  return item;
+  Builder to;
+  AddCard{}(to, card);
+  to.list.close_section(section);
+  return to.list[0];
 }
 
-std::vector<CatalogItem> items_from_home(HomeResponse response) {
+CatalogList items_from_home(const HomeResponse& response) {
   return items_from_titled_groups(response.rails);
 }
 
-std::vector<CatalogItem> items_from_search(SearchResponse response) {
+CatalogList items_from_search(const SearchResponse& response) {
   return items_from_titled_groups(response.sections);
 }
 
-std::vector<CatalogItem> items_from_titles(TitlesResponse response) {
-  return rows_from(response.titles,
-                   [](CatalogItem& item, Card& card) { fill_from_card(item, "Films", card); });
+CatalogList items_from_titles(const TitlesResponse& response) {
+  Builder to;
+  add_all<AddCard>(to, response.titles, "Films");
+  return std::move(to.list);
 }
 
-std::vector<CatalogItem> items_from_objects(ObjectsResponse response) {
-  return rows_from(response.objects, [](CatalogItem& item, ObjectItem& o) {
-    item.section = "3D Objects";
-    item.kind = "object";
-    item.subtitle = fmt::format("{}{}{}", o.holder, kDot, o.licence.name);
-    item.id = std::move(o.id);
-    item.title = std::move(o.title);
-    item.page = std::move(o.url);
-    item.in_app = std::move(o.in_app);
-  });
+CatalogList items_from_objects(const ObjectsResponse& response) {
+  Builder to;
+  add_all<AddObject>(to, response.objects, "3D Objects");
+  return std::move(to.list);
 }
 
-std::vector<CatalogItem> items_from_music(MusicResponse response) {
-  return rows_from(response.releases, [](CatalogItem& item, MusicRelease& r) {
-    item.section = "Free Music";
-    item.kind = "album";
-    if (!r.year) {
-      item.subtitle = std::move(r.artist);
-    } else if (r.artist.empty()) {
-      item.subtitle = fmt::format("{}", *r.year);
-    } else {
-      item.subtitle = fmt::format("{}{}{}", r.artist, kDot, *r.year);
-    }
-    item.detail_path = fmt::format("/api/v1/music/albums/{}", r.id);
-    item.id = std::move(r.id);
-    item.title = std::move(r.title);
-    item.page = std::move(r.url);
-    item.in_app = std::move(r.in_app);
-  });
+CatalogList items_from_music(const MusicResponse& response) {
+  Builder to;
+  add_all<AddRelease>(to, response.releases, "Free Music");
+  return std::move(to.list);
 }
 
-std::vector<CatalogItem> items_from_audiobooks(AudiobooksResponse response) {
-  return rows_from(response.audiobooks, [](CatalogItem& item, AudiobookItem& a) {
-    item.section = "Audiobooks";
-    item.kind = "audiobook";
-    item.id = fmt::format("{}", a.id);
-    item.detail_path = fmt::format("/api/v1/audiobooks/{}", a.id);
-    item.title = std::move(a.title);
-    item.subtitle = std::move(a.author);
-    item.page = std::move(a.url);
-    item.in_app = std::move(a.in_app);
-  });
+CatalogList items_from_audiobooks(const AudiobooksResponse& response) {
+  Builder to;
+  add_all<AddAudiobook>(to, response.audiobooks, "Audiobooks");
+  return std::move(to.list);
 }
 
-std::vector<CatalogItem> items_from_art(ArtResponse response) {
-  return rows_from(response.works, [](CatalogItem& item, ArtWork& w) {
-    item.section = "Museum Art";
-    item.kind = "art";
-    item.subtitle = fmt::format("{}{}{} ({})", w.artist, kDot, w.museum, w.date);
-    item.id = std::move(w.id);
-    item.title = std::move(w.title);
-    item.page = std::move(w.url);
-    item.in_app = std::move(w.in_app);
-  });
+CatalogList items_from_art(const ArtResponse& response) {
+  Builder to;
+  add_all<AddArtWork>(to, response.works, "Museum Art");
+  return std::move(to.list);
 }
 
-std::vector<CatalogItem> items_from_books(BooksResponse response) {
-  std::vector<CatalogItem> out;
-  out.reserve(response.books.size() + response.standard_ebooks.size());
-  append_rows(out, response.books, [](CatalogItem& item, GutenbergBook& b) {
-    item.section = "Project Gutenberg";
-    item.kind = "book";
-    item.id = fmt::format("{}", b.id);
-    item.subtitle = b.author.empty() ? join(b.languages, ", ") : std::move(b.author);
-    item.text_url = b.text_url.empty() ? gutenberg_fallback_text_url(b.id) : std::move(b.text_url);
-    item.title = std::move(b.title);
-    item.page = std::move(b.url);
-    item.in_app = std::move(b.in_app);
-  });
-  append_rows(out, response.standard_ebooks, [](CatalogItem& item, StandardEbook& b) {
-    item.section = "Standard Ebooks";
-    item.kind = "book";
-    item.id = std::move(b.slug);
-    item.title = std::move(b.title);
-    item.subtitle = std::move(b.author);
-    item.page = std::move(b.url);
-    if (!b.html_url.empty()) item.text_url = std::move(b.html_url);
-    item.text_is_html = true;
-    item.in_app = std::move(b.in_app);
-  });
-  return out;
+CatalogList items_from_books(const BooksResponse& response) {
+  Builder to;
+  add_all<AddGutenberg>(to, response.books, "Project Gutenberg");
+  add_all<AddStandardEbook>(to, response.standard_ebooks, "Standard Ebooks");
+  return std::move(to.list);
 }
 
-std::vector<CatalogItem> items_from_channels(ChannelsResponse response) {
-  std::vector<CatalogItem> out;
-  out.reserve(response.channels.size() + response.schedules.size());
-  append_rows(out, response.channels, [](CatalogItem& item, ChannelItem& c) {
-    item.section = "Live Channels";
-    // The first candidate that is present wins, even when it is empty.
-    if (c.now_playing) {
-      item.subtitle = std::move(*c.now_playing);
-    } else if (c.broadcaster) {
-      item.subtitle = std::move(*c.broadcaster);
-    } else if (c.category) {
-      item.subtitle = std::move(*c.category);
-    }
-    item.kind = std::move(c.kind);
-    item.id = std::move(c.id);
-    item.title = std::move(c.name);
-    item.page = std::move(c.page);
-    item.stream_url = std::move(c.stream_url);
-    item.in_app = std::move(c.in_app);
-  });
-  append_rows(out, response.schedules, [](CatalogItem& item, ScheduleChannel& c) {
-    item.section = "Scheduled Channels";
-    item.kind = std::move(c.kind);
-    item.id = std::move(c.id);
-    item.title = std::move(c.name);
-    item.page = std::move(c.page);
-    if (c.now) {
-      // What is on air now makes the item: its name, its rights and its stream.
-      item.subtitle = std::move(c.now->name);
-      item.in_app = std::move(c.now->in_app);
-      item.stream_url = std::move(c.now->stream_url);
-    } else {
-      // Nothing on air: the item can only open on the site.
-      item.subtitle = std::move(c.description).value_or(std::string());
-    }
-  });
-  return out;
+CatalogList items_from_channels(const ChannelsResponse& response) {
+  Builder to;
+  add_all<AddChannel>(to, response.channels, "Live Channels");
+  add_all<AddSchedule>(to, response.schedules, "Scheduled Channels");
+  return std::move(to.list);
 }
 
-std::vector<CatalogItem> items_from_radio_drama(RadioDramaResponse response) {
-  std::vector<CatalogItem> out;
-  out.reserve(response.series.size() + response.episodes.size());
-  append_rows(out, response.series, [](CatalogItem& item, RadioDramaSeries& s) {
-    item.section = "Radio Drama Series";
-    item.kind = "radio-drama";
-    // "episodes" stays plural whatever the count.
-    item.subtitle = s.years ? fmt::format("{}{}{} episodes", *s.years, kDot, s.episodes)
-                            : fmt::format("{} episodes", s.episodes);
-    item.id = std::move(s.id);
-    item.title = std::move(s.name);
-    item.page = std::move(s.url);
-    item.in_app = std::move(s.in_app);
-  });
-  append_rows(out, response.episodes, [](CatalogItem& item, RadioDramaEpisode& e) {
-    item.section = "Radio Drama Episodes";
-    item.kind = "radio-drama-episode";
-    item.id = e.id ? std::move(*e.id) : e.title;
-    item.title = std::move(e.title);
-    item.subtitle = std::move(e.series).value_or(std::string());
-    item.page = std::move(e.url);
-    item.stream_url = std::move(e.audio);
-    item.in_app = std::move(e.in_app);
-  });
-  return out;
+CatalogList items_from_radio_drama(const RadioDramaResponse& response) {
+  Builder to;
+  add_all<AddSeries>(to, response.series, "Radio Drama Series");
+  add_all<AddEpisode>(to, response.episodes, "Radio Drama Episodes");
+  return std::move(to.list);
 }
+
+// ---- Straight from the JSON text ----
+//
+// The answers' shapes once more, with every list of records replaced by a sink that
+// turns each record into its item as soon as it is read. The records themselves are
+// read by their own field tables, with texts viewed rather than copied.
+
+namespace streamed {
+
+template <class Record, class Add>
+struct Into {
+  Builder* to;
+  [[nodiscard]] Record element() const { return {}; }
+  void take(const Record& record) const { Add{}(*to, record); }
+};
+
+template <template <class> class Record, class Add>
+using IntoViews = json::Each<Into<Record<std::string_view>, Add>>;
+
+struct Group;
+
+struct GroupsInto {
+  Builder* to;
+  [[nodiscard]] Group element() const;
+  void take(const Group& group) const;
+};
+
+// A rail of the home page or a section of a search answer.
+struct Group {
+  std::string_view id;
+  std::string_view title;
+  IntoViews<BasicCard, AddCard> cards;
+};
+
+Group GroupsInto::element() const {
+  return {{}, {}, {{to}}};
+}
+// The title may come after the cards in the group's object: the label is given at the end.
+void GroupsInto::take(const Group& group) const {
+  to->list.close_section(group.title);
+}
+
+struct Home {
+  std::string_view profile;
+  json::Each<GroupsInto> rails;
+};
+
+struct Search {
+  std::string_view query;
+  json::Each<GroupsInto> sections;
+  std::optional<std::string_view> note;
+};
+
+struct Titles {
+  std::uint64_t returned = 0;
+  IntoViews<BasicCard, AddCard> titles;
+};
+
+struct Channels {
+  IntoViews<BasicChannelItem, AddChannel> channels;
+  IntoViews<BasicScheduleChannel, AddSchedule> schedules;
+};
+
+struct Books {
+  std::string_view query;
+  std::uint64_t returned = 0;
+  IntoViews<BasicGutenbergBook, AddGutenberg> books;
+  IntoViews<BasicStandardEbook, AddStandardEbook> standard_ebooks;
+};
+
+struct Audiobooks {
+  std::string_view query;
+  std::uint64_t returned = 0;
+  IntoViews<BasicAudiobookItem, AddAudiobook> audiobooks;
+};
+
+struct RadioDrama {
+  std::string_view query;
+  std::uint64_t returned = 0;
+  IntoViews<BasicRadioDramaSeries, AddSeries> series;
+  IntoViews<BasicRadioDramaEpisode, AddEpisode> episodes;
+};
+
+struct Music {
+  IntoViews<BasicMusicRelease, AddRelease> releases;
+};
+
+struct Art {
+  std::uint64_t total = 0;
+  std::uint64_t page = 0;
+  std::uint64_t per_page = 0;
+  IntoViews<BasicArtWork, AddArtWork> works;
+};
+
+struct Objects {
+  std::uint64_t total = 0;
+  std::uint64_t page = 0;
+  std::uint64_t per_page = 0;
+  IntoViews<BasicObjectItem, AddObject> objects;
+};
+
+}  // namespace streamed
+
+}  // namespace omb_desktop::client
+
+namespace omb_desktop::json {
+
+// The same keys as the response records' tables (record_schemas.h).
+namespace s = omb_desktop::client::streamed;
+
+template <>
+struct Schema<s::Group> {
+  static constexpr auto fields =
+      std::tuple{field("id", &s::Group::id), field("title", &s::Group::title),
+                 field("cards", &s::Group::cards)};
+};
+template <>
+struct Schema<s::Home> {
+  static constexpr auto fields =
+      std::tuple{field("profile", &s::Home::profile), field("rails", &s::Home::rails)};
+};
+template <>
+struct Schema<s::Search> {
+  static constexpr auto fields =
+      std::tuple{field("query", &s::Search::query), field("sections", &s::Search::sections),
+                 field("note", &s::Search::note)};
+};
+template <>
+struct Schema<s::Titles> {
+  static constexpr auto fields =
+      std::tuple{field("returned", &s::Titles::returned), field("titles", &s::Titles::titles)};
+};
+template <>
+struct Schema<s::Channels> {
+  static constexpr auto fields = std::tuple{field("channels", &s::Channels::channels),
+                                            field("schedules", &s::Channels::schedules)};
+};
+template <>
+struct Schema<s::Books> {
+  static constexpr auto fields = std::tuple{
+      field("query", &s::Books::query), field("returned", &s::Books::returned),
+      field("books", &s::Books::books), field("standard_ebooks", &s::Books::standard_ebooks)};
+};
+template <>
+struct Schema<s::Audiobooks> {
+  static constexpr auto fields =
+      std::tuple{field("query", &s::Audiobooks::query), field("returned", &s::Audiobooks::returned),
+                 field("audiobooks", &s::Audiobooks::audiobooks)};
+};
+template <>
+struct Schema<s::RadioDrama> {
+  static constexpr auto fields = std::tuple{
+      field("query", &s::RadioDrama::query), field("returned", &s::RadioDrama::returned),
+      field("series", &s::RadioDrama::series), field("episodes", &s::RadioDrama::episodes)};
+};
+template <>
+struct Schema<s::Music> {
+  static constexpr auto fields = std::tuple{field("releases", &s::Music::releases)};
+};
+template <>
+struct Schema<s::Art> {
+  static constexpr auto fields =
+      std::tuple{field("total", &s::Art::total), field("page", &s::Art::page),
+                 field("per_page", &s::Art::per_page), field("works", &s::Art::works)};
+};
+template <>
+struct Schema<s::Objects> {
+  static constexpr auto fields =
+      std::tuple{field("total", &s::Objects::total), field("page", &s::Objects::page),
+                 field("per_page", &s::Objects::per_page), field("objects", &s::Objects::objects)};
+};
+
+}  // namespace omb_desktop::json
+
+namespace omb_desktop::client {
+
+namespace {
+
+template <class Shape>
+std::expected<void, std::string> decode_shape(const std::string& text, Shape& shape) {
+  static_assert(kDecodeSlack >= simdjson::SIMDJSON_PADDING);
+  std::expected<void, json::DecodeError> decoded;
+  if (text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING) {
+    decoded = json::decode_into(simdjson::padded_string_view(text), shape);
+  } else {
+    const simdjson::padded_string padded(text);
+    decoded = json::decode_into(padded, shape);
+  }
+  if (!decoded) return std::unexpected(std::move(decoded.error().text));
+  return {};
+}
+
+// An answer with one list of records, all under one label.
+template <class Shape, class Sink>
+std::expected<CatalogList, std::string> one_list(const std::string& text,
+                                                 json::Each<Sink> Shape::*list,
+                                                 std::string_view section) {
+  Builder to;
+  Shape shape{};
+  (shape.*list).sink.to = &to;
+  if (auto decoded = decode_shape(text, shape); !decoded)
+    return std::unexpected(std::move(decoded.error()));
+  to.list.close_section(section);
+  return std::move(to.list);
+}
+
+// An answer with two lists: the items of the first come first, whichever list the text
+// gives first.
+template <class Shape, class FirstSink, class SecondSink>
+std::expected<CatalogList, std::string> two_lists(const std::string& text,
+                                                  json::Each<FirstSink> Shape::*first,
+                                                  std::string_view first_section,
+                                                  json::Each<SecondSink> Shape::*second,
+                                                  std::string_view second_section) {
+  Builder head;
+  Builder tail;
+  Shape shape{};
+  (shape.*first).sink.to = &head;
+  (shape.*second).sink.to = &tail;
+  if (auto decoded = decode_shape(text, shape); !decoded)
+    return std::unexpected(std::move(decoded.error()));
+  head.list.close_section(first_section);
+  tail.list.close_section(second_section);
+  head.list.append(std::move(tail.list));
+  return std::move(head.list);
+}
+
+template <class Shape, class Sink>
+std::expected<CatalogList, std::string> groups(const std::string& text,
+                                               json::Each<Sink> Shape::*list) {
+  Builder to;
+  Shape shape{};
+  (shape.*list).sink.to = &to;
+  if (auto decoded = decode_shape(text, shape); !decoded)
+    return std::unexpected(std::move(decoded.error()));
+  return std::move(to.list);
+}
+
+}  // namespace
+
+template <class Response>
+std::expected<CatalogList, std::string> items_from_json(const std::string& text) {
+  if constexpr (std::is_same_v<Response, HomeResponse>) {
+    return groups(text, &streamed::Home::rails);
+  } else if constexpr (std::is_same_v<Response, SearchResponse>) {
+    return groups(text, &streamed::Search::sections);
+  } else if constexpr (std::is_same_v<Response, TitlesResponse>) {
+    return one_list(text, &streamed::Titles::titles, "Films");
+  } else if constexpr (std::is_same_v<Response, ObjectsResponse>) {
+    return one_list(text, &streamed::Objects::objects, "3D Objects");
+  } else if constexpr (std::is_same_v<Response, MusicResponse>) {
+    return one_list(text, &streamed::Music::releases, "Free Music");
+  } else if constexpr (std::is_same_v<Response, AudiobooksResponse>) {
+    return one_list(text, &streamed::Audiobooks::audiobooks, "Audiobooks");
+  } else if constexpr (std::is_same_v<Response, ArtResponse>) {
+    return one_list(text, &streamed::Art::works, "Museum Art");
+  } else if constexpr (std::is_same_v<Response, BooksResponse>) {
+    return two_lists(text, &streamed::Books::books, "Project Gutenberg",
+                     &streamed::Books::standard_ebooks, "Standard Ebooks");
+  } else if constexpr (std::is_same_v<Response, ChannelsResponse>) {
+    return two_lists(text, &streamed::Channels::channels, "Live Channels",
+                     &streamed::Channels::schedules, "Scheduled Channels");
+  } else if constexpr (std::is_same_v<Response, RadioDramaResponse>) {
+    return two_lists(text, &streamed::RadioDrama::series, "Radio Drama Series",
+                     &streamed::RadioDrama::episodes, "Radio Drama Episodes");
+  } else {
+    static_assert(sizeof(Response) == 0, "not a section answer");
+  }
+}
+
+template std::expected<CatalogList, std::string> items_from_json<HomeResponse>(const std::string&);
+template std::expected<CatalogList, std::string> items_from_json<SearchResponse>(
+    const std::string&);
+template std::expected<CatalogList, std::string> items_from_json<TitlesResponse>(
+    const std::string&);
+template std::expected<CatalogList, std::string> items_from_json<ObjectsResponse>(
+    const std::string&);
+template std::expected<CatalogList, std::string> items_from_json<MusicResponse>(const std::string&);
+template std::expected<CatalogList, std::string> items_from_json<AudiobooksResponse>(
+    const std::string&);
+template std::expected<CatalogList, std::string> items_from_json<ArtResponse>(const std::string&);
+template std::expected<CatalogList, std::string> items_from_json<BooksResponse>(const std::string&);
+template std::expected<CatalogList, std::string> items_from_json<ChannelsResponse>(
+    const std::string&);
+template std::expected<CatalogList, std::string> items_from_json<RadioDramaResponse>(
+    const std::string&);
 
 }  // namespace omb_desktop::client

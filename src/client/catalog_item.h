@@ -1,13 +1,15 @@
 #pragma once
 // One uniform list row for every kind of catalogue record, and the builders that flatten
-// each section's answer into rows. Builders keep the record order, never sort, filter or
-// fetch, and take the answer by value so that its texts can be moved into the rows.
+// each section's answer into a list of rows. Builders keep the record order, never sort,
+// filter or fetch.
+#include "client/catalog_list.h"
 #include "client/records.h"
 
+#include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace omb_desktop::client {
 
@@ -28,16 +30,24 @@ struct CatalogItem {
 
 [[nodiscard]] CatalogItem from_card(std::string section, Card card);
 
-[[nodiscard]] std::vector<CatalogItem> items_from_home(HomeResponse response);
-[[nodiscard]] std::vector<CatalogItem> items_from_titles(TitlesResponse response);
-[[nodiscard]] std::vector<CatalogItem> items_from_search(SearchResponse response);
-[[nodiscard]] std::vector<CatalogItem> items_from_channels(ChannelsResponse response);
-[[nodiscard]] std::vector<CatalogItem> items_from_books(BooksResponse response);
-[[nodiscard]] std::vector<CatalogItem> items_from_audiobooks(AudiobooksResponse response);
-[[nodiscard]] std::vector<CatalogItem> items_from_radio_drama(RadioDramaResponse response);
-[[nodiscard]] std::vector<CatalogItem> items_from_music(MusicResponse response);
-[[nodiscard]] std::vector<CatalogItem> items_from_art(ArtResponse response);
-[[nodiscard]] std::vector<CatalogItem> items_from_objects(ObjectsResponse response);
+[[nodiscard]] CatalogList items_from_home(const HomeResponse& response);
+[[nodiscard]] CatalogList items_from_titles(const TitlesResponse& response);
+[[nodiscard]] CatalogList items_from_search(const SearchResponse& response);
+[[nodiscard]] CatalogList items_from_channels(const ChannelsResponse& response);
+[[nodiscard]] CatalogList items_from_books(const BooksResponse& response);
+[[nodiscard]] CatalogList items_from_audiobooks(const AudiobooksResponse& response);
+[[nodiscard]] CatalogList items_from_radio_drama(const RadioDramaResponse& response);
+[[nodiscard]] CatalogList items_from_music(const MusicResponse& response);
+[[nodiscard]] CatalogList items_from_art(const ArtResponse& response);
+[[nodiscard]] CatalogList items_from_objects(const ObjectsResponse& response);
+
+// The same list straight from the JSON text of a `Response` answer (one of the ten
+// above), without building the records: the result, or the error, is the one that
+// decode_record<Response> followed by its builder gives. Each record is read, turned into
+// its item and forgotten, so the memory held is the packed items, not a record tree. Reads
+// `text` in place when it has kDecodeSlack bytes of spare capacity.
+template <class Response>
+[[nodiscard]] std::expected<CatalogList, std::string> items_from_json(const std::string& text);
 
 // The text address of a Project Gutenberg book that names none: served by the default
 // site, whatever base address the program is configured for.

@@ -2,6 +2,10 @@
 // The records the site's /api/v1 catalogue answers are decoded into. Plain data: every
 // field may be absent from the answer and then keeps its empty value; the field names
 // are the JSON keys. How the JSON is read (strictly) lives in records.cpp.
+//
+// The records of list entries are templates over their text type: `Card` etc. own their
+// texts (std::string); the item decoder reads the same records with std::string_view
+// texts that view the answer while it is turned into items (catalog_item.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -13,27 +17,31 @@
 namespace omb_desktop::client {
 
 // The content-rights block of an item: whether it may be played or read in the program.
-struct InApp {
+template <class Text>
+struct BasicInApp {
   bool plays = false;
-  std::optional<std::string> basis;
-  std::optional<std::string> reason;
-  std::string text;  // note shown when the item opens in the browser
-  bool operator==(const InApp&) const = default;
+  std::optional<Text> basis;
+  std::optional<Text> reason;
+  Text text;  // note shown when the item opens in the browser
+  bool operator==(const BasicInApp&) const = default;
 };
+using InApp = BasicInApp<std::string>;
 
 // ---- Cards and rails (home page, title list, search) ----
 
-struct Card {
-  std::string kind;
-  std::string id;
-  std::string title;
-  std::optional<std::string> subtitle;
-  std::optional<std::string> image;
-  std::string page;
+template <class Text>
+struct BasicCard {
+  Text kind;
+  Text id;
+  Text title;
+  std::optional<Text> subtitle;
+  std::optional<Text> image;
+  Text page;
   std::optional<std::uint32_t> seconds;
-  InApp in_app;
-  bool operator==(const Card&) const = default;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicCard&) const = default;
 };
+using Card = BasicCard<std::string>;
 
 struct Rail {
   std::string id;
@@ -70,43 +78,49 @@ struct SearchResponse {
 
 // ---- Channels ----
 
-struct ChannelItem {
-  std::string kind;
-  std::string id;
-  std::string name;
-  std::optional<std::string> description;
-  std::optional<std::string> broadcaster;
-  std::optional<std::string> category;
-  std::optional<std::string> now_playing;
-  std::string page;
-  std::optional<std::string> external_url;
-  std::optional<std::string> stream_url;
-  InApp in_app;
-  bool operator==(const ChannelItem&) const = default;
+template <class Text>
+struct BasicChannelItem {
+  Text kind;
+  Text id;
+  Text name;
+  std::optional<Text> description;
+  std::optional<Text> broadcaster;
+  std::optional<Text> category;
+  std::optional<Text> now_playing;
+  Text page;
+  std::optional<Text> external_url;
+  std::optional<Text> stream_url;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicChannelItem&) const = default;
 };
+using ChannelItem = BasicChannelItem<std::string>;
 
-struct ScheduleSlot {
-  std::string key;
-  std::string name;
-  std::optional<std::string> line;
-  std::optional<std::string> page;
-  std::optional<std::string> stream_url;
-  InApp in_app;
-  bool operator==(const ScheduleSlot&) const = default;
+template <class Text>
+struct BasicScheduleSlot {
+  Text key;
+  Text name;
+  std::optional<Text> line;
+  std::optional<Text> page;
+  std::optional<Text> stream_url;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicScheduleSlot&) const = default;
 };
+using ScheduleSlot = BasicScheduleSlot<std::string>;
 
-struct ScheduleChannel {
-  std::string kind;
-  std::string id;
-  std::string name;
-  std::optional<std::string> description;
-  std::string medium;
-  std::string page;
-  std::string now_url;
-  std::optional<ScheduleSlot> now;
-  std::optional<ScheduleSlot> next;
-  bool operator==(const ScheduleChannel&) const = default;
+template <class Text>
+struct BasicScheduleChannel {
+  Text kind;
+  Text id;
+  Text name;
+  std::optional<Text> description;
+  Text medium;
+  Text page;
+  Text now_url;
+  std::optional<BasicScheduleSlot<Text>> now;
+  std::optional<BasicScheduleSlot<Text>> next;
+  bool operator==(const BasicScheduleChannel&) const = default;
 };
+using ScheduleChannel = BasicScheduleChannel<std::string>;
 
 struct ChannelsResponse {
   std::vector<ChannelItem> channels;
@@ -116,33 +130,37 @@ struct ChannelsResponse {
 
 // ---- Books ----
 
-struct GutenbergBook {
+template <class Text>
+struct BasicGutenbergBook {
   std::uint64_t id = 0;
-  std::string title;
-  std::optional<std::string> subtitle;
-  std::string author;
-  std::vector<std::string> languages;
-  std::string url;
-  std::string read_url;
-  std::string text_url;
-  std::string html_url;
-  std::optional<std::string> cover_url;
-  InApp in_app;
-  bool operator==(const GutenbergBook&) const = default;
+  Text title;
+  std::optional<Text> subtitle;
+  Text author;
+  std::vector<Text> languages;
+  Text url;
+  Text read_url;
+  Text text_url;
+  Text html_url;
+  std::optional<Text> cover_url;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicGutenbergBook&) const = default;
 };
+using GutenbergBook = BasicGutenbergBook<std::string>;
 
-struct StandardEbook {
-  std::string slug;
-  std::string title;
-  std::string author;
-  std::string summary;
-  std::string url;
-  std::string read_url;
-  std::string html_url;
-  std::optional<std::string> cover_url;
-  InApp in_app;
-  bool operator==(const StandardEbook&) const = default;
+template <class Text>
+struct BasicStandardEbook {
+  Text slug;
+  Text title;
+  Text author;
+  Text summary;
+  Text url;
+  Text read_url;
+  Text html_url;
+  std::optional<Text> cover_url;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicStandardEbook&) const = default;
 };
+using StandardEbook = BasicStandardEbook<std::string>;
 
 struct BooksResponse {
   std::string query;
@@ -154,18 +172,20 @@ struct BooksResponse {
 
 // ---- Audiobooks ----
 
-struct AudiobookItem {
+template <class Text>
+struct BasicAudiobookItem {
   std::uint64_t id = 0;
-  std::string title;
-  std::string author;
-  std::optional<std::string> language;
+  Text title;
+  Text author;
+  std::optional<Text> language;
   std::optional<std::uint64_t> duration_seconds;
   std::optional<std::uint64_t> sections;
-  std::string url;
-  std::optional<std::string> cover_url;
-  InApp in_app;
-  bool operator==(const AudiobookItem&) const = default;
+  Text url;
+  std::optional<Text> cover_url;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicAudiobookItem&) const = default;
 };
+using AudiobookItem = BasicAudiobookItem<std::string>;
 
 struct AudiobooksResponse {
   std::string query;
@@ -195,29 +215,33 @@ struct AudiobookDetail {
 
 // ---- Radio drama ----
 
-struct RadioDramaSeries {
-  std::string id;
-  std::string name;
-  std::optional<std::string> years;
-  std::vector<std::string> genres;
-  std::optional<std::string> collection;
-  std::optional<std::string> language;
+template <class Text>
+struct BasicRadioDramaSeries {
+  Text id;
+  Text name;
+  std::optional<Text> years;
+  std::vector<Text> genres;
+  std::optional<Text> collection;
+  std::optional<Text> language;
   std::uint64_t episodes = 0;
-  std::string url;
-  InApp in_app;
-  bool operator==(const RadioDramaSeries&) const = default;
+  Text url;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicRadioDramaSeries&) const = default;
 };
+using RadioDramaSeries = BasicRadioDramaSeries<std::string>;
 
-struct RadioDramaEpisode {
-  std::optional<std::string> id;
-  std::string title;
-  std::optional<std::string> series;
-  std::optional<std::string> aired;
-  std::optional<std::string> audio;
-  std::string url;
-  InApp in_app;
-  bool operator==(const RadioDramaEpisode&) const = default;
+template <class Text>
+struct BasicRadioDramaEpisode {
+  std::optional<Text> id;
+  Text title;
+  std::optional<Text> series;
+  std::optional<Text> aired;
+  std::optional<Text> audio;
+  Text url;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicRadioDramaEpisode&) const = default;
 };
+using RadioDramaEpisode = BasicRadioDramaEpisode<std::string>;
 
 struct RadioDramaResponse {
   std::string query;
@@ -229,17 +253,19 @@ struct RadioDramaResponse {
 
 // ---- Music ----
 
-struct MusicRelease {
-  std::string id;
-  std::string title;
-  std::string artist;
+template <class Text>
+struct BasicMusicRelease {
+  Text id;
+  Text title;
+  Text artist;
   std::optional<std::uint32_t> year;
-  std::optional<std::string> licence_url;
-  std::string url;
-  std::optional<std::string> artwork;
-  InApp in_app;
-  bool operator==(const MusicRelease&) const = default;
+  std::optional<Text> licence_url;
+  Text url;
+  std::optional<Text> artwork;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicMusicRelease&) const = default;
 };
+using MusicRelease = BasicMusicRelease<std::string>;
 
 struct MusicResponse {
   std::vector<MusicRelease> releases;
@@ -267,22 +293,24 @@ struct AlbumDetail {
 
 // ---- Art ----
 
-struct ArtWork {
-  std::string id;
-  std::string museum;
-  std::string title;
-  std::string artist;
-  std::string date;
-  std::string medium;
-  std::string movement;
-  std::string url;
-  std::string rights;
-  std::string rights_url;
-  std::string image;
-  std::string large;
-  InApp in_app;
-  bool operator==(const ArtWork&) const = default;
+template <class Text>
+struct BasicArtWork {
+  Text id;
+  Text museum;
+  Text title;
+  Text artist;
+  Text date;
+  Text medium;
+  Text movement;
+  Text url;
+  Text rights;
+  Text rights_url;
+  Text image;
+  Text large;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicArtWork&) const = default;
 };
+using ArtWork = BasicArtWork<std::string>;
 
 struct ArtResponse {
   std::uint64_t total = 0;
@@ -294,18 +322,22 @@ struct ArtResponse {
 
 // ---- 3D objects ----
 
-struct ObjectLicence {
-  std::string code;
-  std::string name;
-  std::string url;
-  bool operator==(const ObjectLicence&) const = default;
+template <class Text>
+struct BasicObjectLicence {
+  Text code;
+  Text name;
+  Text url;
+  bool operator==(const BasicObjectLicence&) const = default;
 };
+using ObjectLicence = BasicObjectLicence<std::string>;
 
-struct ObjectFile {
-  std::string url;
+template <class Text>
+struct BasicObjectFile {
+  Text url;
   std::optional<std::uint64_t> bytes;
-  bool operator==(const ObjectFile&) const = default;
+  bool operator==(const BasicObjectFile&) const = default;
 };
+using ObjectFile = BasicObjectFile<std::string>;
 
 struct ObjectSize {
   float width = 0;
@@ -314,23 +346,25 @@ struct ObjectSize {
   bool operator==(const ObjectSize&) const = default;
 };
 
-struct ObjectItem {
-  std::string id;
-  std::string title;
-  std::string holder;
-  std::string credit;
-  ObjectLicence licence;
-  std::string source_url;
-  std::string url;
-  std::optional<std::string> poster;
-  ObjectFile glb;
-  std::optional<ObjectFile> usdz;
+template <class Text>
+struct BasicObjectItem {
+  Text id;
+  Text title;
+  Text holder;
+  Text credit;
+  BasicObjectLicence<Text> licence;
+  Text source_url;
+  Text url;
+  std::optional<Text> poster;
+  BasicObjectFile<Text> glb;
+  std::optional<BasicObjectFile<Text>> usdz;
   std::optional<ObjectSize> size_m;
   bool placeable = false;
-  std::optional<std::string> not_placeable;
-  InApp in_app;
-  bool operator==(const ObjectItem&) const = default;
+  std::optional<Text> not_placeable;
+  BasicInApp<Text> in_app;
+  bool operator==(const BasicObjectItem&) const = default;
 };
+using ObjectItem = BasicObjectItem<std::string>;
 
 struct ObjectsResponse {
   std::uint64_t total = 0;

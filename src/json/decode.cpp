@@ -258,6 +258,16 @@ simdjson::ondemand::parser& thread_parser() {
   return parser;
 }
 
+void release_large_buffers(std::size_t length) {
+  // Buffers for texts up to this size are kept for the next document.
+  constexpr std::size_t kKept = std::size_t{4} << 20;
+  if (length <= kKept) return;
+  auto& parser = thread_parser();
+  // A failed allocation leaves the parser empty; the next document allocates afresh.
+  const simdjson::error_code ignored = parser.allocate(kKept, parser.max_depth());
+  static_cast<void>(ignored);
+}
+
 bool finish_document(simdjson::ondemand::document& doc, Context& ctx) {
   // At the end of the document simdjson reports that no location is left.
   const char* at = nullptr;

@@ -233,6 +233,9 @@ bool read(value v, T& out, Context& ctx) {
 
 simdjson::ondemand::parser& thread_parser();
 bool finish_document(simdjson::ondemand::document& doc, Context& ctx);
+// After a text of `length` bytes: gives a large part of the parser's buffers back, so that
+// one large answer does not stay resident for the rest of the run.
+void release_large_buffers(std::size_t length);
 
 template <class T>
 [[nodiscard]] std::expected<T, DecodeError> decode_once(simdjson::padded_string_view text,
@@ -266,7 +269,8 @@ template <class T>
   auto decoded = detail::decode_once<T>(text, true, options);
   // Text that does not decode is read once more the plain way, whose error names the
   // exact place of the fault.
-  if (!decoded) return detail::decode_once<T>(text, false, options);
+  if (!decoded) decoded = detail::decode_once<T>(text, false, options);
+  detail::release_large_buffers(text.length());
   return decoded;
 }
 

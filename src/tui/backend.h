@@ -30,7 +30,7 @@ concept CatalogueBackend = requires(B& backend, const B& reader, std::optional<s
   // How an item opens; may look its stream up through a detail request.
   { reader.resolve_activation(item) } -> std::same_as<std::expected<client::Activation, client::ClientError>>;
   // A section's items; the query filters the sections that take one.
-  { reader.load_tab(tab, text) } -> std::same_as<std::expected<std::vector<client::CatalogItem>, client::ClientError>>;
+  { reader.load_tab(tab, text) } -> std::same_as<std::expected<client::CatalogList, client::ClientError>>;
 };
 
 }  // namespace omb_desktop::tui

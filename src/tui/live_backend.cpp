@@ -5,19 +5,6 @@
 
 namespace omb_desktop::tui {
 
-namespace {
-
-using Items = std::expected<std::vector<client::CatalogItem>, client::ClientError>;
-
-// The answer converted into items, or its error passed on.
-template <class Response, class Convert>
-Items convert(std::expected<Response, client::ClientError> response, Convert to_items) {
-  if (!response) return std::unexpected(std::move(response.error()));
-  return to_items(std::move(*response));
-}
-
-}  // namespace
-
 void LiveCatalogueBackend::set_profile(std::optional<std::string> profile) {
   if (profile) {
     client_.set_profile(std::string_view(*profile));
@@ -44,33 +31,34 @@ std::expected<client::Activation, client::ClientError> LiveCatalogueBackend::res
   return client_.resolve_media_stream(item);
 }
 
-Items LiveCatalogueBackend::load_tab(TabKind tab, std::string_view query) const {
+std::expected<client::CatalogList, client::ClientError> LiveCatalogueBackend::load_tab(
+    TabKind tab, std::string_view query) const {
   const std::string_view trimmed = core::trim(query);
   const std::optional<std::string_view> q = trimmed.empty() ? std::nullopt : std::optional(trimmed);
   switch (tab) {
     case TabKind::Home:
-      return convert(client_.home(), client::items_from_home);
+      return client_.home_items();
     case TabKind::Films:
-      return convert(client_.titles(q), client::items_from_titles);
+      return client_.titles_items(q);
     case TabKind::Channels:
-      return convert(client_.channels(), client::items_from_channels);
+      return client_.channels_items();
     case TabKind::Books:
-      return convert(client_.books(q), client::items_from_books);
+      return client_.books_items(q);
     case TabKind::Audiobooks:
-      return convert(client_.audiobooks(q), client::items_from_audiobooks);
+      return client_.audiobooks_items(q);
     case TabKind::RadioDrama:
-      return convert(client_.radio_drama(q), client::items_from_radio_drama);
+      return client_.radio_drama_items(q);
     case TabKind::Music:
-      return convert(client_.music(q), client::items_from_music);
+      return client_.music_items(q);
     case TabKind::Art:
-      return convert(client_.art(q), client::items_from_art);
+      return client_.art_items(q);
     case TabKind::Objects:
-      return convert(client_.objects(q), client::items_from_objects);
+      return client_.objects_items(q);
     case TabKind::Search:
-      if (!q) return std::vector<client::CatalogItem>{};
-      return convert(client_.search(*q), client::items_from_search);
+      if (!q) return client::CatalogList{};
+      return client_.search_items(*q);
   }
-  return std::vector<client::CatalogItem>{};
+  return client::CatalogList{};
 }
 
 }  // namespace omb_desktop::tui

@@ -26,7 +26,7 @@ class LiveCatalogueBackend {
       const client::CatalogItem& item) const;
   // The section's items; a blank query counts as none, and Search without a query asks
   // nothing and answers an empty list.
-  [[nodiscard]] std::expected<std::vector<client::CatalogItem>, client::ClientError> load_tab(
+  [[nodiscard]] std::expected<client::CatalogList, client::ClientError> load_tab(
       TabKind tab, std::string_view query) const;
 
  private:

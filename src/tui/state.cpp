@@ -10,7 +10,7 @@ const WrappedText& ReaderState::wrapped(std::size_t width) {
   return *wrapped_;
 }
 
-void TuiState::replace_items(std::vector<client::CatalogItem> loaded) {
+void TuiState::replace_items(client::CatalogList loaded) {
   items = std::move(loaded);
   selected = 0;
   scroll = 0;

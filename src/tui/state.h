@@ -78,7 +78,7 @@ inline constexpr std::string_view kReadyStatus =
     "Ready. Arrows/jk move, Tab switches section, / searches, Enter opens, p profiles, q quits.";
 
 struct TuiState {
-  std::vector<client::CatalogItem> items;  // the current section, in the order loaded
+  client::CatalogList items;               // the current section, in the order loaded
   std::string search_input;                // typed at the search prompt; kept across prompts
   std::string search_query;                // the last submitted query (Search section only)
   std::vector<client::Profile> profiles;   // the chooser's list
@@ -97,7 +97,7 @@ struct TuiState {
   void refresh(const Backend& backend);
 
   // Replaces the items and puts the selection back on the first one.
-  void replace_items(std::vector<client::CatalogItem> loaded);
+  void replace_items(client::CatalogList loaded);
 };
 
 template <CatalogueBackend Backend>

@@ -2,7 +2,15 @@
 
 #include "config/default_site.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace omb_desktop::client {
 namespace {
@@ -14,7 +22,7 @@ T parse(const std::string& json) {
   return r.value_or(T{});
 }
 
-std::vector<std::string> subtitles(const std::vector<CatalogItem>& items) {
+std::vector<std::string> subtitles(const CatalogList& items) {
   std::vector<std::string> out;
   for (const auto& i : items) out.push_back(i.subtitle);
   return out;
@@ -187,6 +195,172 @@ TEST(CatalogItems, AudiobooksArtAndObjects) {
   EXPECT_EQ(objects[0].section, "3D Objects");
   EXPECT_EQ(objects[0].kind, "object");
   EXPECT_EQ(objects[0].page, "u");
+}
+
+// The list an answer gives through its records, or the decoder's message.
+template <class Response, class Build>
+std::expected<CatalogList, std::string> through_records(const std::string& json, Build build) {
+  auto decoded = decode_record<Response>(json);
+  if (!decoded) return std::unexpected(decoded.error());
+  return build(*decoded);
+}
+
+template <class Response, class Build>
+void expect_same_items(const std::vector<std::string>& answers, Build build) {
+  for (const auto& json : answers) {
+    const auto expected = through_records<Response>(json, build);
+    const auto direct = items_from_json<Response>(json);
+    EXPECT_EQ(direct, expected) << json << "\n"
+                                << (direct ? "items" : direct.error()) << " against "
+                                << (expected ? "items" : expected.error());
+  }
+}
+
+// Read straight from the text, every answer gives exactly the items, or the error, that
+// its records give: texts with and without escapes, keys in any order (a rail's title
+// after its cards, the second list of a section before the first), unknown keys, and every
+// kind of fault.
+TEST(CatalogItems, StraightFromTheTextAsThroughTheRecords) {
+  // Nesting deeper than the decoder allows, as the value `inner` stands for.
+  auto deep = [](std::string_view outer, std::size_t levels) {
+    const std::size_t at = outer.find('@');
+    return std::string(outer.substr(0, at)) + std::string(levels, '[') + std::string(levels, ']') +
+           std::string(outer.substr(at + 1));
+  };
+  const std::vector<std::string> faults = {
+      "", "[]", "{", "{} x", R"({"x": [1, {"y": nul}]})", R"({"x": "\q"})", "{\"x\": \"\t\"}",
+      deep(R"({"x": @})", 50'000)};
+  auto with_faults = [&](std::vector<std::string> answers) {
+    answers.insert(answers.end(), faults.begin(), faults.end());
+    return answers;
+  };
+  const std::string card =
+      R"({"kind":"film","id":"f\u00e9 1","title":"A \"B\"","subtitle":null,"image":"i","seconds":60,)"
+      R"("page":"p","in_app":{"plays":true,"basis":"b","reason":null,"text":"t"},"more":{"a":[1,2]}})";
+  expect_same_items<HomeResponse>(
+      with_faults({
+          R"({"profile":"kids","rails":[{"cards":[)" + card + R"(,{"id":"2","kind":"album"}],"title":"New \u2014 Films","id":"r"},)"
+          R"({"title":"Empty","cards":[]},{"title":"Old","cards":[{"id":"4","kind":"audiobook"}]},{"cards":[{}]}]})",
+          R"({"rails":[{"title":"A","cards":[{"title":null}]}]})",
+          R"({"rails":[{"title":"A","title":"B","cards":[]}]})",
+          R"({"rails":[{"title":"A","cards":[{"seconds":-1}]}]})",
+          R"({"rails":[{"title":"A","cards":{}}]})",
+          R"({"rails":null})",
+          R"({"rails":[{"title":"A","cards":[{"in_app":{"plays":1}}]}]})",
+          deep(R"({"rails":[{"title":"A","cards":[{"more":@}]}]})", 1020),
+          deep(R"({"rails":[{"title":"A","cards":[{"more":@}]}]})", 1021),
+      }),
+      items_from_home);
+  expect_same_items<SearchResponse>(
+      with_faults({R"({"query":"q","sections":[{"title":"Films","cards":[)" + card + R"(]}],"note":null})",
+                   R"({"sections":[{"title":"B","cards":[{"id":"b"}]}],"note":3})"}),
+      items_from_search);
+  expect_same_items<TitlesResponse>(
+      with_faults({R"({"returned":2,"titles":[)" + card + R"(,{"kind":"Film","id":"x"}]})",
+                   R"({"returned":1.5,"titles":[]})", R"({"titles":[],"titles":[]})"}),
+      items_from_titles);
+  expect_same_items<BooksResponse>(
+      with_faults({R"({"standard_ebooks":[{"slug":"a/b","title":"B","author":"Au","html_url":"https://se/b"},)"
+                   R"({"slug":"c","html_url":""}],"query":"","returned":3,)"
+                   R"("books":[{"id":84,"title":"F","author":"","languages":["en","fr\u00e7"],"text_url":""},)"
+                   R"({"id":11,"author":"M","text_url":"https://t/11.txt","cover_url":null}]})",
+                   R"({"books":[{"id":-1}]})", R"({"books":[{"languages":[null]}]})"}),
+      items_from_books);
+  expect_same_items<ChannelsResponse>(
+      with_faults({R"({"schedules":[{"kind":"scheduled","id":"s1","name":"S","description":"D",)"
+                   R"("now":{"name":"Now","stream_url":"https://s/now","in_app":{"plays":true,"text":"x"}},)"
+                   R"("next":{"name":"Later"}},{"id":"s2","description":"Off","now":null},{"id":"s3"}],)"
+                   R"("channels":[{"kind":"tv","id":"c1","name":"One","now_playing":"","broadcaster":"B",)"
+                   R"("stream_url":"https://s/1"},{"id":"c2","category":"C"},{"id":"c3"}]})",
+                   R"({"channels":[{"id":"c","id":"d"}]})", R"({"schedules":[{"now":{"name":null}}]})"}),
+      items_from_channels);
+  expect_same_items<AudiobooksResponse>(
+      with_faults({R"({"audiobooks":[{"id":42,"title":"T","author":"A","url":"u","in_app":{"plays":true}}]})",
+                   R"({"audiobooks":[{"id":"42"}]})"}),
+      items_from_audiobooks);
+  expect_same_items<RadioDramaResponse>(
+      with_faults({R"({"episodes":[{"id":"e1","title":"Pilot","series":"M","audio":"https://a/e1"},)"
+                   R"({"id":null,"title":"Untitled"}],"series":[{"id":"s1","name":"M","years":"1950",)"
+                   R"("episodes":40,"genres":["a"]},{"id":"s2","episodes":1}]})",
+                   R"({"series":[{"episodes":18446744073709551616}]})"}),
+      items_from_radio_drama);
+  expect_same_items<MusicResponse>(
+      with_faults({R"({"releases":[{"id":"r1","artist":"Ana","year":1999},{"id":"r2","artist":"","year":1999},)"
+                   R"({"id":"r3","artist":"Ana"},{"id":"r4"}]})",
+                   R"({"releases":[{"year":4294967296}]})"}),
+      items_from_music);
+  expect_same_items<ArtResponse>(
+      with_faults({R"({"total":2,"works":[{"id":"w1","title":"H","artist":"N","museum":"M","date":"1890"},{}]})",
+                   R"({"works":[{"large":false}]})"}),
+      items_from_art);
+  expect_same_items<ObjectsResponse>(
+      with_faults({R"({"objects":[{"id":"o1","holder":"M","licence":{"name":"CC0"},"glb":{"url":"g","bytes":3},)"
+                   R"("usdz":null,"size_m":{"width":2,"height":1.5,"depth":0},"placeable":true},{"id":"o2"}]})",
+                   R"({"objects":[{"size_m":{"width":"2"}}]})"}),
+      items_from_objects);
+}
+
+// Resident memory of the process in bytes, from /proc/self/status: "VmRSS:" now,
+// "VmHWM:" the peak since the last reset_peak.
+long long status_bytes(std::string_view key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with(key)) return std::stoll(line.substr(key.size())) * 1024;
+  }
+  return -1;
+}
+
+bool reset_peak() {
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (f == nullptr) return false;
+  const bool ok = std::fputs("5", f) >= 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+// A home answer of a million tiny cards (46 MB) is read into items within six times its
+// size, counting the answer itself and everything else the process holds; once the answer
+// and the items are dropped, the reader holds nothing of it. Measured in a child process,
+// whose memory is its own.
+TEST(CatalogItems, ADenseHomeAnswerPeaksWithinSixTimesItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' own memory would be counted";
+#endif
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const long long at_start = status_bytes("VmRSS:");
+    std::string text;
+    text.reserve(std::size_t{48} << 20);
+    text += R"({"profile":"","rails":[)";
+    for (int rail = 0; rail < 1000; ++rail) {
+      fmt::format_to(std::back_inserter(text), R"({}{{"id":"r{}","title":"Rail {}","cards":[)",
+                     rail > 0 ? "," : "", rail, rail);
+      for (int i = 0; i < 1000; ++i) {
+        fmt::format_to(std::back_inserter(text), R"({}{{"kind":"film","id":"c{:07}","title":"T{}"}})",
+                       i > 0 ? "," : "", rail * 1000 + i, i);
+      }
+      text += "]}";
+    }
+    text += "]}";
+    if (!reset_peak()) _exit(2);
+    auto items = items_from_json<HomeResponse>(text);
+    const long long peak = status_bytes("VmHWM:");
+    const double size = static_cast<double>(text.size());
+    const bool read = items && items->size() == 1'000'000 && (*items)[999'999].section == "Rail 999";
+    items = CatalogList();
+    std::string().swap(text);
+    const long long held = status_bytes("VmRSS:") - at_start;
+    std::printf("answer %.1f MB: peak %.2fx its size, held afterwards %.2fx\n", size / 1e6,
+                static_cast<double>(peak) / size, static_cast<double>(held) / size);
+    std::fflush(stdout);
+    _exit(read && static_cast<double>(peak) <= 6 * size && static_cast<double>(held) <= 0.2 * size ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

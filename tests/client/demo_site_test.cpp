@@ -27,7 +27,7 @@ T ok(std::expected<T, ClientError> r) {
 }
 
 // Every section as the terminal browser loads it.
-std::vector<std::pair<std::string, std::vector<CatalogItem>>> all_sections(const ApiClient& c,
+std::vector<std::pair<std::string, CatalogList>> all_sections(const ApiClient& c,
                                                                            std::string_view query = "") {
   const std::optional<std::string_view> q =
       query.empty() ? std::nullopt : std::optional<std::string_view>(query);

@@ -15,7 +15,7 @@ namespace omb_desktop::tui::testing {
 class FakeBackend {
  public:
   // Answers, set by the test. A tab without an entry answers an empty list.
-  std::map<TabKind, std::expected<std::vector<client::CatalogItem>, client::ClientError>> tabs;
+  std::map<TabKind, std::expected<client::CatalogList, client::ClientError>> tabs;
   std::expected<std::vector<client::Profile>, client::ClientError> profiles;
   std::map<std::string, std::expected<std::string, client::ClientError>> texts;  // by address
   std::map<std::string, std::expected<client::Activation, client::ClientError>> activations;  // by item id
@@ -52,11 +52,11 @@ class FakeBackend {
     return found->second;
   }
 
-  [[nodiscard]] std::expected<std::vector<client::CatalogItem>, client::ClientError> load_tab(
+  [[nodiscard]] std::expected<client::CatalogList, client::ClientError> load_tab(
       TabKind tab, std::string_view query) const {
     calls.push_back(fmt::format("load_tab {} '{}'", label(tab), query));
     auto found = tabs.find(tab);
-    if (found == tabs.end()) return std::vector<client::CatalogItem>{};
+    if (found == tabs.end()) return client::CatalogList{};
     return found->second;
   }
 };
@@ -77,8 +77,8 @@ inline client::CatalogItem item(std::string id, std::string title, bool plays = 
 }
 
 // `count` items with ids "0", "1", ...
-inline std::vector<client::CatalogItem> items(std::size_t count) {
-  std::vector<client::CatalogItem> out;
+inline client::CatalogList items(std::size_t count) {
+  client::CatalogList out;
   for (std::size_t i = 0; i < count; ++i) out.push_back(item(std::to_string(i), "Item " + std::to_string(i)));
   return out;
 }

@@ -57,7 +57,9 @@ TEST(OpenItem, ItemsThatDoNotPlayGoToTheSiteWithoutARequest) {
   TuiState state = with_item(testing::item("9", "Guernica", false));
   EXPECT_EQ(apply_key(state, backend, Key{KeyCode::Enter}), SideEffect{effect::OpenBrowser{"https://example.org/watch/9"}});
   EXPECT_EQ(state.status, "in_app=false: opening https://example.org/watch/9 (Plays on " + kHost + " in the browser.)");
-  state.items[1].in_app.text = "Still in copyright.";
+  client::CatalogItem item = state.items[1];
+  item.in_app.text = "Still in copyright.";
+  state.items.set(1, item);
   EXPECT_EQ(apply_key(state, backend, Key{KeyCode::Enter}), SideEffect{effect::OpenBrowser{"https://example.org/watch/9"}});
   EXPECT_EQ(state.status, "in_app=false: opening https://example.org/watch/9 (Still in copyright.)");
   EXPECT_TRUE(backend.calls.empty());

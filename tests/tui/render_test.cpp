@@ -236,11 +236,13 @@ void expect_no_control_characters(const std::string& bytes) {
 TEST(RenderLines, NoControlCharacterFromTheCatalogueReachesTheTerminal) {
   const std::string hostile = "A\x1b[2J\x1b]0;owned\x07\x1b]52;c;cm0gLXJmIH4=\x07\xc2\x9d" "8;;x\xc2\x9c\x7f Z";
   TuiState state = films_state();
-  state.items[1].title = hostile;
-  state.items[1].subtitle = hostile;
-  state.items[1].section = hostile;
-  state.items[1].page = hostile;
-  state.items[1].in_app.text = hostile;
+  client::CatalogItem item = state.items[1];
+  item.title = hostile;
+  item.subtitle = hostile;
+  item.section = hostile;
+  item.page = hostile;
+  item.in_app.text = hostile;
+  state.items.set(1, item);
   state.status = "Error loading /api/v1/titles: server returned HTTP 500 for x: " + hostile;
   const auto frame = render_lines(state, 100, 30, hostile, hostile);
   for (const auto& line : frame) EXPECT_EQ(core::count_code_points(line), 100u);

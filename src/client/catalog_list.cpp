@@ -1,0 +1,260 @@
+#include "client/catalog_list.h"
+
+#include "client/catalog_item.h"
+#include "config/default_site.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace omb_desktop::client {
+
+namespace {
+
+// A packed record: two bytes of flags, then each text as its length (7 bits a byte, low
+// bits first, the high bit set on every byte but the last) and its bytes: kind, id,
+// title, subtitle, page, rights note, then those optional texts that are present, in the
+// order of their flags.
+enum Flag : std::uint16_t {
+  kPlays = 1u << 0,
+  kBasis = 1u << 1,
+  kReason = 1u << 2,
+  kStream = 1u << 3,
+  kTextUrl = 1u << 4,
+  kGutenbergText = 1u << 5,
+  kTextIsHtml = 1u << 6,
+  kDetailPath = 1u << 7,
+};
+constexpr int kRouteShift = 8;
+
+// The first block is small, later ones grow with the list, up to this size.
+constexpr std::size_t kMinBlock = std::size_t{4} << 10;
+constexpr std::size_t kMaxBlock = std::size_t{1} << 20;
+
+constexpr std::string_view route_prefix(DetailRoute route) {
+  switch (route) {
+    case DetailRoute::Title:
+      return "/api/v1/titles/";
+    case DetailRoute::Album:
+      return "/api/v1/music/albums/";
+    case DetailRoute::Audiobook:
+      return "/api/v1/audiobooks/";
+    case DetailRoute::None:
+      break;
+  }
+  return {};
+}
+
+std::size_t text_bytes(std::string_view text) {
+  std::size_t bytes = 1 + text.size();
+  for (std::size_t n = text.size() >> 7; n != 0; n >>= 7) ++bytes;
+  return bytes;
+}
+
+char* put_text(char* out, std::string_view text) {
+  std::size_t n = text.size();
+  while (n >= 0x80) {
+    *out++ = static_cast<char>((n & 0x7F) | 0x80);
+    n >>= 7;
+  }
+  *out++ = static_cast<char>(n);
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+std::string_view take_text(const char*& in) {
+  std::size_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*in++);
+    n |= static_cast<std::size_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) break;
+  }
+  const std::string_view text(in, n);
+  in += n;
+  return text;
+}
+
+std::optional<std::string_view> viewed(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return std::string_view(*text);
+}
+
+std::string gutenberg_text_url(std::string_view id) {
+  std::string url(config::kDefaultSiteUrl);
+  url.append("/api/books/gutenberg/").append(id).append("/text");
+  return url;
+}
+
+CatalogRow row_of(const CatalogItem& item) {
+  CatalogRow row;
+  row.kind = item.kind;
+  row.id = item.id;
+  row.title = item.title;
+  row.subtitle = item.subtitle;
+  row.page = item.page;
+  row.in_app = {item.in_app.plays, viewed(item.in_app.basis), viewed(item.in_app.reason),
+                item.in_app.text};
+  row.stream_url = viewed(item.stream_url);
+  row.text_url = viewed(item.text_url);
+  row.detail_path = viewed(item.detail_path);
+  row.text_is_html = item.text_is_html;
+  return row;
+}
+
+}  // namespace
+
+CatalogList::CatalogList(std::initializer_list<CatalogItem> items) {
+  for (const auto& item : items) push_back(item);
+}
+
+CatalogItem CatalogList::Iterator::operator*() const {
+  return (*list_)[index_];
+}
+
+CatalogList::Ref CatalogList::store(std::size_t bytes, char*& out) {
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < bytes) {
+    blocks_.emplace_back().reserve(std::max(std::clamp(packed_, kMinBlock, kMaxBlock), bytes));
+  }
+  std::string& block = blocks_.back();
+  const std::size_t offset = block.size();
+  block.resize(offset + bytes);
+  out = block.data() + offset;
+  packed_ += bytes;
+  return (static_cast<Ref>(blocks_.size() - 1) << 32) | static_cast<Ref>(offset);
+}
+
+const char* CatalogList::at(Ref ref) const noexcept {
+  return blocks_[static_cast<std::size_t>(ref >> 32)].data() + (ref & 0xFFFFFFFFu);
+}
+
+void CatalogList::append(const CatalogRow& row) {
+  rows_.push_back(pack(row));
+}
+
+CatalogList::Ref CatalogList::pack(const CatalogRow& row) {
+  const std::string_view texts[] = {row.kind,     row.id,   row.title,
+                                    row.subtitle, row.page, row.in_app.text};
+  const std::optional<std::string_view> optional_texts[] = {
+      row.in_app.basis, row.in_app.reason, row.stream_url, row.text_url, row.detail_path};
+  constexpr Flag kOptionalFlags[] = {kBasis, kReason, kStream, kTextUrl, kDetailPath};
+
+  auto flags = static_cast<std::uint16_t>(static_cast<unsigned>(row.detail) << kRouteShift);
+  if (row.in_app.plays) flags |= kPlays;
+  if (row.gutenberg_text) flags |= kGutenbergText;
+  if (row.text_is_html) flags |= kTextIsHtml;
+  std::size_t bytes = sizeof flags;
+  for (const auto text : texts) bytes += text_bytes(text);
+  for (std::size_t i = 0; i < std::size(optional_texts); ++i) {
+    if (!optional_texts[i]) continue;
+    flags |= kOptionalFlags[i];
+    bytes += text_bytes(*optional_texts[i]);
+  }
+
+  char* out = nullptr;
+  const Ref ref = store(bytes, out);
+  std::memcpy(out, &flags, sizeof flags);
+  out += sizeof flags;
+  for (const auto text : texts) out = put_text(out, text);
+  for (const auto& text : optional_texts) {
+    if (text) out = put_text(out, *text);
+  }
+  return ref;
+}
+
+void CatalogList::close_section(std::string_view section) {
+  const std::size_t start = sections_.empty() ? 0 : sections_.back().end;
+  if (rows_.size() == start) return;
+  char* out = nullptr;
+  const Ref label = store(text_bytes(section), out);
+  put_text(out, section);
+  sections_.push_back({label, rows_.size()});
+}
+
+void CatalogList::push_back(const CatalogItem& item) {
+  append(row_of(item));
+  if (sections_.size() > 0 && sections_.back().end + 1 == rows_.size() &&
+      label_of(sections_.back().end - 1) == item.section) {
+    sections_.back().end = rows_.size();
+  } else {
+    close_section(item.section);
+  }
+}
+
+void CatalogList::set(std::size_t index, const CatalogItem& item) {
+  if (label_of(index) == item.section) {
+    rows_[index] = pack(row_of(item));  // the old record stays unused in its block
+    return;
+  }
+  CatalogList rebuilt;
+  for (std::size_t i = 0; i < size(); ++i) rebuilt.push_back(i == index ? item : (*this)[i]);
+  *this = std::move(rebuilt);
+}
+
+void CatalogList::append(CatalogList&& tail) {
+  const Ref base = static_cast<Ref>(blocks_.size()) << 32;
+  const std::size_t first = rows_.size();
+  for (auto& block : tail.blocks_) blocks_.push_back(std::move(block));
+  rows_.reserve(rows_.size() + tail.rows_.size());
+  for (const Ref ref : tail.rows_) rows_.push_back(ref + base);
+  for (const Section& section : tail.sections_)
+    sections_.push_back({section.label + base, section.end + first});
+  packed_ += tail.packed_;
+  tail = CatalogList();
+}
+
+std::string_view CatalogList::label_of(std::size_t row) const {
+  const auto found = std::upper_bound(sections_.begin(), sections_.end(), row,
+                                      [](std::size_t r, const Section& s) { return r < s.end; });
+  if (found == sections_.end()) return {};
+  const char* in = at(found->label);
+  return take_text(in);
+}
+
+const CatalogItem CatalogList::operator[](std::size_t index) const {
+  const char* in = at(rows_[index]);
+  std::uint16_t flags = 0;
+  std::memcpy(&flags, in, sizeof flags);
+  in += sizeof flags;
+
+  CatalogItem item;
+  item.section = label_of(index);
+  item.kind = take_text(in);
+  item.id = take_text(in);
+  item.title = take_text(in);
+  item.subtitle = take_text(in);
+  item.page = take_text(in);
+  item.in_app.plays = (flags & kPlays) != 0;
+  item.in_app.text = take_text(in);
+  if (flags & kBasis) item.in_app.basis = std::string(take_text(in));
+  if (flags & kReason) item.in_app.reason = std::string(take_text(in));
+  if (flags & kStream) item.stream_url = std::string(take_text(in));
+  if (flags & kTextUrl) {
+    item.text_url = std::string(take_text(in));
+  } else if (flags & kGutenbergText) {
+    item.text_url = gutenberg_text_url(item.id);
+  }
+  if (flags & kDetailPath) {
+    item.detail_path = std::string(take_text(in));
+  } else if (const auto route = static_cast<DetailRoute>(flags >> kRouteShift);
+             route != DetailRoute::None) {
+    item.detail_path = std::string(route_prefix(route)) + item.id;
+  }
+  item.text_is_html = (flags & kTextIsHtml) != 0;
+  return item;
+}
+
+std::size_t CatalogList::held_bytes() const noexcept {
+  std::size_t bytes = rows_.capacity() * sizeof(Ref) + sections_.capacity() * sizeof(Section);
+  for (const auto& block : blocks_) bytes += block.capacity();
+  return bytes;
+}
+
+bool operator==(const CatalogList& a, const CatalogList& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace omb_desktop::client
