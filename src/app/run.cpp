@@ -4,27 +4,47 @@
 #include "config/desktop_config.h"
 #include "config/paths.h"
 #include "core/error.h"
+#include "core/standard_streams.h"
 #include "core/utf8.h"
 #include "energy/report.h"
 #include "tui/run_tui.h"
 #include "window/launch.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <expected>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace omb_desktop::app {
 
 namespace {
 
-void write(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+// Writes all of `text` and flushes it, so that a full disk or a reader that has gone
+// shows here and not unnoticed at exit.
+std::expected<void, std::error_code> write(std::FILE* stream, std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
+    return std::unexpected(std::error_code(errno != 0 ? errno : EIO, std::system_category()));
+  }
+  return {};
 }
 
 int fail(const core::Error& error) {
-  write(stderr, core::format_report(error));
+  // Nothing is left to tell the user when the report itself cannot be written.
+  (void)write(stderr, core::format_report(error));
   return 1;
+}
+
+// What a job prints on standard output is its result: failing to deliver it fails the job.
+int print(std::string_view text) {
+  if (auto written = write(stdout, text); !written) {
+    const std::string reason = core::os_message(written.error());
+    return fail(core::Error{"failed to write to standard output: " + reason, {reason}});
+  }
+  return 0;
 }
 
 // Folds --url and --profile into the loaded settings.
@@ -40,24 +60,22 @@ void apply_overrides(const Cli& cli, config::DesktopConfig& settings) {
   }
 }
 
-}  // namespace
-
-int run(int argc, char** argv) {
+int run_job(int argc, char** argv) {
   std::vector<std::string_view> args;
   args.reserve(argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
   auto cli = parse_cli(args);
   if (!cli) {
-    write(stdout, cli.error().out);
-    write(stderr, cli.error().err);
+    // Help and version are what was asked for; usage errors go to standard error.
+    if (!cli.error().out.empty()) {
+      if (const int status = print(cli.error().out); status != 0) return status;
+    }
+    if (!cli.error().err.empty()) (void)write(stderr, cli.error().err);
     return cli.error().status;
   }
 
-  if (cli->energy) {
-    energy::print_report();
-    return 0;
-  }
+  if (cli->energy) return print(energy::report_text());
 
   const std::filesystem::path config_path = cli->config ? *cli->config : config::default_config_path();
   auto settings = config::DesktopConfig::load_from(config_path);
@@ -67,8 +85,7 @@ int run(int argc, char** argv) {
   if (cli->print_url) {
     auto address = settings->launch_url(cli->tv, std::nullopt);
     if (!address) return fail(core::to_error(address.error()));
-    write(stdout, *address + "\n");
-    return 0;
+    return print(*address + "\n");
   }
 
   if (cli->tui) {
@@ -92,6 +109,20 @@ int run(int argc, char** argv) {
     return fail(core::to_error(launched.error()));
   }
   return 0;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  core::prepare_standard_streams();
+  try {
+    return run_job(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Reported without building any text, as memory has run out.
+    std::fputs("Error: out of memory\n", stderr);
+    std::fflush(stderr);
+    return 1;
+  }
 }
 
 }  // namespace omb_desktop::app

@@ -2,8 +2,9 @@
 
 namespace omb_desktop::app {
 
-// The whole program: parses the command line, runs one job, reports a failure, and
-// returns the exit status.
+// The whole program: sets up the standard streams, parses the command line, runs one
+// job, reports a failure (a failed write of what a job prints, and running out of
+// memory, included), and returns the exit status.
 [[nodiscard]] int run(int argc, char** argv);
 
 }  // namespace omb_desktop::app

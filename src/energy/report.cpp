@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdio>
 #include <iterator>
 #include <variant>
 
@@ -31,15 +30,12 @@ std::string format_report(const EnergyAvailability& reading, std::string_view sa
   return out;
 }
 
-void print_report() {
+std::string report_text() {
   EnergySampler sampler = EnergySampler::start();
   EnergyAvailability reading = read_current();
   std::string sampler_line;
   if (std::holds_alternative<Available>(reading)) sampler_line = sampler.status_line();
-  std::string text = format_report(reading, sampler_line);
-  // The report never fails: a standard output that cannot take it changes nothing.
-  (void)std::fwrite(text.data(), 1, text.size(), stdout);
-  (void)std::fflush(stdout);
+  return format_report(reading, sampler_line);
 }
 
 }  // namespace omb_desktop::energy

@@ -1,6 +1,6 @@
 #pragma once
 // The `--energy` report: the raw counters, their total, and the meter's line; or two
-// lines saying why there are no counters. It never fails.
+// lines saying why there are no counters. Making it never fails; the caller writes it.
 #include <string>
 #include <string_view>
 
@@ -12,7 +12,7 @@ namespace omb_desktop::energy {
 // and is shown only when the counters are available.
 [[nodiscard]] std::string format_report(const EnergyAvailability& reading, std::string_view sampler_line);
 
-// Starts a sampler, reads the counters once and writes the report to standard output.
-void print_report();
+// Starts a sampler, reads the counters once and returns the report's text.
+[[nodiscard]] std::string report_text();
 
 }  // namespace omb_desktop::energy

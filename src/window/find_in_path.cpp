@@ -88,6 +88,9 @@ bool exists_as_file(const std::filesystem::path& path) {
 std::optional<std::filesystem::path> find_in_path(std::string_view name, Platform platform,
                                                   const std::optional<std::string>& path_env,
                                                   const FileTest& is_file) {
+  // No program name holds a NUL; the file system would see only the text before it and
+  // report a different program.
+  if (name.find('\0') != std::string_view::npos) return std::nullopt;
   if (tested_as_it_stands(name, platform)) {
     std::filesystem::path candidate{std::string(name)};
     if (is_file(candidate)) return candidate;

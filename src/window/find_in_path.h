@@ -31,7 +31,8 @@ using FileTest = std::function<bool(const std::filesystem::path&)>;
 // ":"-separated search path is tried in order joined with the name; an empty entry is
 // the current folder. No suffix is ever added.
 //
-// An unset search path finds nothing but the names tested as they stand.
+// An unset search path finds nothing but the names tested as they stand. A name that
+// holds a NUL character is never found.
 [[nodiscard]] std::optional<std::filesystem::path> find_in_path(
     std::string_view name, core::Platform platform, const std::optional<std::string>& path_env,
     const FileTest& is_file = exists_as_file);

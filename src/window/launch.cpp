@@ -5,6 +5,7 @@
 #include "window/process.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace omb_desktop::window {
@@ -17,11 +18,45 @@ void apply_launch_overrides(config::DesktopConfig& settings, const LaunchOptions
 
 bool uses_single_instance_lock(core::Platform platform) { return platform == core::Platform::Linux; }
 
+std::expected<void, WindowError> check_graphical_session(
+    core::Platform platform, const std::optional<std::string>& display,
+    const std::optional<std::string>& wayland_display) {
+  if (platform != core::Platform::Linux) return {};
+  const auto set = [](const std::optional<std::string>& value) { return value && !value->empty(); };
+  if (set(display) || set(wayland_display)) return {};
+  return std::unexpected(WindowError::no_graphical_session());
+}
+
+std::expected<void, WindowError> judge_window_end(std::string_view program,
+                                                  const std::optional<ChildEnd>& end) {
+  if (!end) return {};
+  if (end->signalled)
+    return std::unexpected(WindowError::launcher_signalled(std::string(program), end->code));
+  if (end->code != 0)
+    return std::unexpected(WindowError::launcher_exited(std::string(program), end->code));
+  return {};
+}
+
+namespace {
+
+std::optional<std::string> env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
 std::expected<void, WindowError> launch(config::DesktopConfig& settings, const LaunchOptions& options) {
   // The overrides become the stored defaults before anything can fail further on.
   apply_launch_overrides(settings, options);
   if (auto saved = settings.save_to(options.config_path); !saved) {
     return std::unexpected(WindowError::from_config(std::move(saved.error())));
+  }
+  if (auto session =
+          check_graphical_session(core::current_platform(), env("DISPLAY"), env("WAYLAND_DISPLAY"));
+      !session) {
+    return session;
   }
 
   std::optional<SingleInstanceLock> lock;
@@ -42,8 +77,7 @@ std::expected<void, WindowError> launch(config::DesktopConfig& settings, const L
   }
   auto child = start_child(command->program, command->args);
   if (!child) return std::unexpected(WindowError::spawn(command->program, child.error()));
-  wait_for_child(*child);
-  return {};
+  return judge_window_end(command->program, wait_for_child(*child));
 }
 
 }  // namespace omb_desktop::window

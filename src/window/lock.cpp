@@ -2,7 +2,26 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 namespace omb_desktop::window {
+
+namespace {
+
+class LockCategory final : public std::error_category {
+ public:
+  [[nodiscard]] const char* name() const noexcept override { return "single-instance lock"; }
+  [[nodiscard]] std::string message(int /*condition*/) const override {
+    return "the lock file belongs to another user";
+  }
+};
+
+}  // namespace
+
+std::error_code lock_of_another_user() {
+  static const LockCategory category;
+  return {1, category};
+}
 
 std::filesystem::path default_lock_path_with(const std::optional<std::filesystem::path>& runtime_dir,
                                              const std::filesystem::path& temp_dir, std::uint32_t user_id) {

@@ -7,6 +7,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace omb_desktop::window {
 
@@ -21,11 +22,17 @@ namespace omb_desktop::window {
 // user id.
 [[nodiscard]] std::filesystem::path default_lock_path();
 
+// The cause of the Lock error for a lock file that belongs to another user: in a shared
+// temporary folder anyone can create the file first, and holding it would keep this
+// user's window from ever opening.
+[[nodiscard]] std::error_code lock_of_another_user();
+
 class SingleInstanceLock {
  public:
   // Opens (creating it and its folder when needed) the lock file, never through a
   // symbolic link, locks it, and writes this process's id into it. Another live holder
-  // is AlreadyRunning; a file left by an earlier run is simply taken over.
+  // is AlreadyRunning; a file left by an earlier run is simply taken over. A file that
+  // another user owns is refused (Lock, lock_of_another_user) before it is locked.
   [[nodiscard]] static std::expected<SingleInstanceLock, WindowError> acquire(
       const std::filesystem::path& path);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,19 @@ std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(const
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return std::unexpected(WindowError::lock(path, last_error()));
+
+  // Only a file of this user's own is its lock: one that another user created first (the
+  // temporary folder is shared) is refused rather than waited on, truncated or written.
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    const std::error_code ec = last_error();
+    ::close(fd);
+    return std::unexpected(WindowError::lock(path, ec));
+  }
+  if (status.st_uid != ::geteuid()) {
+    ::close(fd);
+    return std::unexpected(WindowError::lock(path, lock_of_another_user()));
+  }
 
   // The exclusion: an exclusive lock on the open file, held until the file is closed.
   // The system drops it when the holder dies, so a file left by a dead window is free.

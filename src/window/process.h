@@ -1,9 +1,12 @@
 #pragma once
 // Starting the programs the window module hands work to. Every child gets the null device
-// as its standard input, output and error, inherits the environment and the working
-// folder, and is started by the name it was given (searched on PATH when it has no "/").
+// as its standard input, output and error and no other descriptor of this program,
+// starts with every signal at its default action, inherits the environment and the
+// working folder, and is started by the name it was given (searched on PATH when it has
+// no "/"). A program name or argument holding a NUL character is refused (EINVAL).
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,8 +22,16 @@ struct Child {
 [[nodiscard]] std::expected<Child, std::error_code> start_child(const std::string& program,
                                                                 const std::vector<std::string>& args);
 
-// Waits until the child has exited. Its status is not examined; a failed wait is ignored.
-void wait_for_child(Child child);
+// How a waited-for child ended.
+struct ChildEnd {
+  bool signalled = false;  // ended by a signal rather than by exiting
+  int code = 0;            // the exit status, or the number of the signal
+
+  bool operator==(const ChildEnd&) const = default;
+};
+
+// Waits until the child has ended; nothing when the wait itself failed.
+[[nodiscard]] std::optional<ChildEnd> wait_for_child(Child child);
 
 // Starts `program` with `args` and lets go of it at once: the child is not a child of
 // this process (so it can never linger as a zombie here), runs in a session of its own

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 extern char** environ;
@@ -16,10 +17,19 @@ namespace {
 
 std::error_code os_error(int err) { return {err, std::system_category()}; }
 
+bool holds_nul(const std::string& text) {
+  return text.find('\0') != std::string::npos;
+}
+
 // posix_spawnp's inputs, prepared in full before any process is created.
 class SpawnSetup {
  public:
   SpawnSetup(const std::string& program, const std::vector<std::string>& args, bool new_session) {
+    // The child would see only the text before a NUL: a different program or argument.
+    if (holds_nul(program) || std::any_of(args.begin(), args.end(), holds_nul)) {
+      error_ = EINVAL;
+      return;
+    }
     argv_.reserve(args.size() + 2);
     argv_.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv_.push_back(const_cast<char*>(arg.c_str()));
@@ -33,13 +43,20 @@ class SpawnSetup {
     if ((error_ = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0)) != 0) return;
     if ((error_ = posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0)) != 0) return;
     if ((error_ = posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0)) != 0) return;
+    // And nothing else: no descriptor of this program (the catalogue connection, the HTTP
+    // client's own, whatever this program inherited) reaches the child.
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#ifdef POSIX_SPAWN_CLOEXEC_DEFAULT
+    flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
+#else
+    if ((error_ = posix_spawn_file_actions_addclosefrom_np(&actions_, 3)) != 0) return;
+#endif
     // Signals the child starts with: none blocked, every one at its default action, so a
     // signal this program happens to ignore (SIGPIPE, say) is not ignored by the child.
     sigset_t none;
     sigset_t all;
     sigemptyset(&none);
     sigfillset(&all);
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
     if (new_session) {
 #ifdef POSIX_SPAWN_SETSID
       flags |= POSIX_SPAWN_SETSID;
@@ -74,10 +91,15 @@ class SpawnSetup {
   int error_ = 0;
 };
 
-void wait_pid(pid_t pid) {
+std::optional<ChildEnd> wait_pid(pid_t pid) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  pid_t waited = -1;
+  do {
+    waited = ::waitpid(pid, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  if (waited != pid) return std::nullopt;
+  if (WIFSIGNALED(status)) return ChildEnd{.signalled = true, .code = WTERMSIG(status)};
+  return ChildEnd{.signalled = false, .code = WEXITSTATUS(status)};
 }
 
 }  // namespace
@@ -91,7 +113,9 @@ std::expected<Child, std::error_code> start_child(const std::string& program,
   return Child{pid};
 }
 
-void wait_for_child(Child child) { wait_pid(static_cast<pid_t>(child.id)); }
+std::optional<ChildEnd> wait_for_child(Child child) {
+  return wait_pid(static_cast<pid_t>(child.id));
+}
 
 std::expected<void, std::error_code> start_detached(const std::string& program,
                                                     const std::vector<std::string>& args) {
@@ -125,7 +149,7 @@ std::expected<void, std::error_code> start_detached(const std::string& program,
     got = ::read(report[0], &err, sizeof err);
   } while (got < 0 && errno == EINTR);
   ::close(report[0]);
-  wait_pid(intermediate);
+  (void)wait_pid(intermediate);
   if (got != static_cast<ssize_t>(sizeof err)) return std::unexpected(os_error(ECHILD));
   if (err != 0) return std::unexpected(os_error(err));
   return {};

@@ -40,6 +40,24 @@ WindowError WindowError::not_web_address(std::string address) {
   return e;
 }
 
+WindowError WindowError::no_graphical_session() {
+  return WindowError{.kind = Kind::NoGraphicalSession};
+}
+
+WindowError WindowError::launcher_exited(std::string program, int exit_status) {
+  WindowError e{.kind = Kind::LauncherExited};
+  e.program = std::move(program);
+  e.status = exit_status;
+  return e;
+}
+
+WindowError WindowError::launcher_signalled(std::string program, int signal) {
+  WindowError e{.kind = Kind::LauncherSignalled};
+  e.program = std::move(program);
+  e.status = signal;
+  return e;
+}
+
 std::string WindowError::message() const {
   switch (kind) {
     case Kind::Config:
@@ -56,6 +74,12 @@ std::string WindowError::message() const {
       return fmt::format("failed to start '{}': {}", program, core::os_message(os_error));
     case Kind::NotWebAddress:
       return fmt::format("refusing to open '{}': not a web address", address);
+    case Kind::NoGraphicalSession:
+      return "no graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    case Kind::LauncherExited:
+      return fmt::format("'{}' exited with status {}", program, status);
+    case Kind::LauncherSignalled:
+      return fmt::format("'{}' was ended by signal {}", program, status);
   }
   return {};
 }
@@ -70,6 +94,9 @@ std::vector<std::string> WindowError::causes() const {
     case Kind::AlreadyRunning:
     case Kind::NoLauncherFound:
     case Kind::NotWebAddress:
+    case Kind::NoGraphicalSession:
+    case Kind::LauncherExited:
+    case Kind::LauncherSignalled:
       return {};
   }
   return {};

@@ -57,6 +57,11 @@ void FakePrograms::add_recorder(std::string_view name, std::string_view then) {
                        "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
                        "printf '%s\\n' \"$streams\" > \"$record.streams.tmp\"\n"
                        "mv \"$record.streams.tmp\" \"$record.streams\"\n"
+                       // What a program started here inherits (ls lists its own, less the
+                       // folder it reads).
+                       "ls -l /proc/self/fd/ | grep -v ' -> /proc/[0-9]*/fd$' |"
+                       " sed -n 's/.* \\([0-9][0-9]*\\) -> .*/\\1/p' | sort -n > \"$record.fds.tmp\"\n"
+                       "mv \"$record.fds.tmp\" \"$record.fds\"\n"
                        "if [ $# -gt 0 ]; then printf '%s\\0' \"$@\"; fi > \"$record.args.tmp\"\n"
                        "mv \"$record.args.tmp\" \"$record.args\"\n" +
                        std::string(then));
@@ -86,6 +91,7 @@ std::vector<FakeRun> FakePrograms::runs(std::string_view name) const {
     run.args = split(read_file(entry.path()), '\0');
     std::string streams = read_file(log_ / (prefix + pid + ".streams"));
     run.streams = split(streams, '\n');
+    run.descriptors = split(read_file(log_ / (prefix + pid + ".fds")), '\n');
     out.push_back(std::move(run));
   }
   std::sort(out.begin(), out.end(), [&](const FakeRun& a, const FakeRun& b) {

@@ -1,7 +1,8 @@
 #pragma once
 // Fake programs for a private PATH: small shell scripts in a folder of their own that
 // stand in for browsers, media players and openers. A recorder notes every run (its
-// arguments, its process id, where its standard streams lead) in a log folder, then does
+// arguments, its process id, where its standard streams lead, which descriptors it was
+// started with) in a log folder, then does
 // whatever the test asks of it (exit, or stay until released).
 #include "support/temp_dir.h"
 
@@ -21,6 +22,7 @@ struct FakeRun {
   long pid = 0;
   std::vector<std::string> args;     // without the program name
   std::vector<std::string> streams;  // targets of standard input, output, error ("/dev/null")
+  std::vector<std::string> descriptors;  // every open descriptor's number, in order ("0", "1", "2")
 };
 
 class FakePrograms {

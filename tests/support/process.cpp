@@ -36,6 +36,11 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  bool out_open = true;
+  if (options.output_reader_gone) {
+    ::close(out[0]);
+    out_open = false;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -51,15 +56,26 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   for (auto& e : env_strings) env.push_back(e.data());
   env.push_back(nullptr);
 
+  // The child starts with a broken pipe's signal at its default action, as a shell starts
+  // programs, even if something in this test process ignores it.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &pipe_signal);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
   pid_t pid = -1;
-  const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
+  const int rc = ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
   if (rc != 0) {
     ::close(in[1]);
-    ::close(out[0]);
+    if (out_open) ::close(out[0]);
     ::close(err[0]);
     throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " + std::strerror(rc));
   }
@@ -75,7 +91,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     ::fcntl(in_fd, F_SETFL, O_NONBLOCK);
   }
   const auto deadline = std::chrono::steady_clock::now() + options.timeout;
-  bool out_open = true, err_open = true;
+  bool err_open = true;
   char buffer[65536];
   while (out_open || err_open || in_fd >= 0) {
     pollfd fds[3];
@@ -111,7 +127,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     }
   }
   if (in_fd >= 0) ::close(in_fd);
-  ::close(out[0]);
+  if (!options.output_reader_gone) ::close(out[0]);
   ::close(err[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

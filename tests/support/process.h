@@ -24,6 +24,9 @@ struct ProcessOptions {
   std::string input;  // written to standard input, which is then closed
   std::filesystem::path cwd;
   std::chrono::milliseconds timeout{30000};  // the child is killed after this
+  // Standard output is a pipe whose reading end is closed before the child starts, as
+  // when the reader of a shell pipeline has already gone: every write to it fails.
+  bool output_reader_gone = false;
 };
 
 [[nodiscard]] ProcessResult run_process(const std::vector<std::string>& argv,

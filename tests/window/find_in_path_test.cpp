@@ -130,6 +130,12 @@ TEST(FindInPath, RealFilesFollowLinksAndSkipFoldersAndBrokenLinks) {
   EXPECT_EQ(find_in_path((dir / "a" / "chromium").string(), Platform::Linux, path), std::nullopt);
   // Beneath a file, asking fails (not a directory): a miss, not an error.
   EXPECT_EQ(find_in_path("x", Platform::Linux, (dir / "real-chromium").string()), std::nullopt);
+  // A name with a NUL in it is a miss, not the program named by the text before the NUL.
+  using namespace std::string_literals;
+  for (const std::string& name :
+       {"chromium\0-evil"s, (dir / "d" / "chromium").string() + "\0x"s, "\0"s}) {
+    EXPECT_EQ(find_in_path(name, Platform::Linux, path), std::nullopt) << name.size();
+  }
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class VirtualDisplay {
   ~VirtualDisplay() {
     if (server_.id > 0) {
       ::kill(static_cast<pid_t>(server_.id), SIGTERM);
-      wait_for_child(server_);
+      (void)wait_for_child(server_);
     }
   }
   VirtualDisplay(const VirtualDisplay&) = delete;

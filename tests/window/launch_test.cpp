@@ -54,6 +54,58 @@ TEST(ApplyLaunchOverrides, SizesAreRaisedTvIsKeptAndNothingElseChanges) {
   EXPECT_FALSE(uses_single_instance_lock(core::Platform::Windows));
 }
 
+TEST(CheckGraphicalSession, LinuxNeedsADisplayServerOthersAlwaysHaveOne) {
+  using core::Platform;
+  using Env = std::optional<std::string>;
+  struct Case {
+    Platform platform;
+    Env display;
+    Env wayland;
+    bool ok;
+  };
+  const Case cases[] = {
+      {Platform::Linux, ":0", std::nullopt, true},
+      {Platform::Linux, std::nullopt, "wayland-0", true},
+      {Platform::Linux, "", "wayland-0", true},
+      {Platform::Linux, std::nullopt, std::nullopt, false},
+      {Platform::Linux, "", "", false},  // set but empty is unset
+      {Platform::MacOS, std::nullopt, std::nullopt, true},
+      {Platform::Windows, "", std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display.value_or("(unset)") + " " + c.wayland.value_or("(unset)"));
+    const auto checked = check_graphical_session(c.platform, c.display, c.wayland);
+    ASSERT_EQ(checked.has_value(), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(checked.error().kind, WindowError::Kind::NoGraphicalSession);
+      EXPECT_EQ(checked.error().message(),
+                "no graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set");
+      EXPECT_TRUE(checked.error().causes().empty());
+    }
+  }
+}
+
+TEST(JudgeWindowEnd, OnlyAClean0ExitOrAnUnknownEndIsSuccess) {
+  struct Case {
+    std::optional<ChildEnd> end;
+    std::string error;  // empty: success
+  };
+  const Case cases[] = {
+      {ChildEnd{.signalled = false, .code = 0}, ""},
+      {std::nullopt, ""},  // the wait failed: nothing is known against the window
+      {ChildEnd{.signalled = false, .code = 1}, "'chromium' exited with status 1"},
+      {ChildEnd{.signalled = false, .code = 255}, "'chromium' exited with status 255"},
+      {ChildEnd{.signalled = true, .code = 6}, "'chromium' was ended by signal 6"},
+  };
+  for (const Case& c : cases) {
+    const auto judged = judge_window_end("chromium", c.end);
+    EXPECT_EQ(judged ? "" : judged.error().message(), c.error);
+    if (!judged) {
+      EXPECT_TRUE(judged.error().causes().empty());
+    }
+  }
+}
+
 long parent_of(long pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
@@ -83,6 +135,7 @@ class WindowJob : public ::testing::Test {
     ProcessOptions o;
     o.env = {{"PATH", fakes.bin().string()},
              {"XDG_RUNTIME_DIR", runtime.string()},
+             {"DISPLAY", ":0"},  // the fake browsers need none, but the launch asks for one
              {"WAYLAND_DISPLAY", std::nullopt}};
     o.timeout = 30s;
     return o;
@@ -155,14 +208,48 @@ TEST_F(WindowJob, OneWindowPerUserUnlessANewOneIsAskedFor) {
   EXPECT_EQ(omb({}).status, 0);
 }
 
-TEST_F(WindowJob, ABrowserThatHandsTheWindowOnEndsTheJobAtOnce) {
-  // A browser that passes the address to an already running one exits straight away.
-  fakes.add_recorder("google-chrome", "exit 3");
-  const auto started = std::chrono::steady_clock::now();
-  const ProcessResult result = omb({});
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
-  EXPECT_EQ(result.status, 0) << result.err;  // the browser's own status is not examined
-  EXPECT_EQ(fakes.runs("google-chrome").size(), 1u);
+TEST_F(WindowJob, TheBrowsersEndIsTheJobsOutcome) {
+  struct Case {
+    std::string then;  // what the browser does after it has started
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      // Passing the address to an already running browser: it exits at once, with success.
+      {"exit 0", 0, ""},
+      // Refusing to run (no sandbox as root, no display it can use), or crashing.
+      {"exit 3", 1, "Error: 'google-chrome' exited with status 3\n"},
+      {"kill -KILL $$", 1, "Error: 'google-chrome' was ended by signal 9\n"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.then);
+    fakes.add_recorder("google-chrome", c.then);
+    const auto started = std::chrono::steady_clock::now();
+    const ProcessResult result = omb({});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(fakes.runs("google-chrome").size(), i + 1);
+  }
+}
+
+TEST_F(WindowJob, WithoutADisplayServerNothingStartsButTheSettingsAreSaved) {
+  fakes.add_recorder("chromium");
+  for (const std::optional<std::string>& empty :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
+    ProcessOptions o = options();
+    for (auto& [name, value] : o.env) {
+      if (name == "DISPLAY" || name == "WAYLAND_DISPLAY") value = empty;
+    }
+    const ProcessResult r =
+        run_process({OMB_DESKTOP_EXE, "--config", config.string(), "--width", "900"}, o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: no graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+    EXPECT_NE(read_file(config).find("\"width\": 900,"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_TRUE(fakes.runs("chromium").empty());
+  }
 }
 
 TEST_F(WindowJob, APreferredBrowserComesFirstAndStartsByTheNameGiven) {

@@ -98,7 +98,7 @@ TEST(SingleInstanceLock, ProgramsStartedWhileHoldingItDoNotInheritIt) {
   auto again = SingleInstanceLock::acquire(path);
   EXPECT_TRUE(again.has_value());
   ::kill(static_cast<pid_t>(child->id), SIGKILL);
-  wait_for_child(*child);
+  (void)wait_for_child(*child);
 }
 
 TEST(SingleInstanceLock, ASymbolicLinkAtThePathIsRefusedAndItsTargetUntouched) {
@@ -114,6 +114,29 @@ TEST(SingleInstanceLock, ASymbolicLinkAtThePathIsRefusedAndItsTargetUntouched) {
   EXPECT_EQ(lock.error().message(), "failed to acquire single-instance lock at " + path.string() + ": " + reason);
   EXPECT_EQ(lock.error().causes(), (std::vector<std::string>{reason}));
   EXPECT_EQ(read_file(target), "keep me\n");
+}
+
+TEST(SingleInstanceLock, AFileOfAnotherUserIsRefusedAndLeftAsItIs) {
+  // As root the file is handed to another user. Otherwise the null device (root's, open
+  // to everyone) stands in for a file that someone else planted.
+  TempDir dir;
+  std::filesystem::path path = dir / "ombrevale-desktop-1000.lock";
+  if (::geteuid() == 0) {
+    write_file(path, "4242\n");
+    ASSERT_EQ(::chown(path.c_str(), 4242, 4242), 0);
+  } else {
+    path = "/dev/null";
+  }
+  auto lock = SingleInstanceLock::acquire(path);
+  ASSERT_FALSE(lock.has_value());
+  EXPECT_EQ(lock.error().kind, WindowError::Kind::Lock);
+  EXPECT_EQ(lock.error().message(), "failed to acquire single-instance lock at " + path.string() +
+                                        ": the lock file belongs to another user");
+  EXPECT_EQ(lock.error().causes(),
+            (std::vector<std::string>{"the lock file belongs to another user"}));
+  if (::geteuid() == 0) {
+    EXPECT_EQ(read_file(path), "4242\n");
+  }
 }
 
 TEST(SingleInstanceLock, AFolderThatCannotBeMadeIsALockError) {
