@@ -100,5 +100,27 @@ TEST(ReplaceControlCharacters, ReplacesC0DelAndC1OneForOne) {
   }
 }
 
+// A right-to-left override in a title would draw the rest of its row reversed, and an
+// isolate left open would carry on into the frame's later text.
+TEST(ReplaceControlCharacters, ReplacesBidirectionalFormattingCharacters) {
+  const char32_t controls[] = {0x061C, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C,
+                               0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069};
+  for (const char32_t cp : controls) {
+    std::string text = "title ";
+    core::append_utf8(text, cp);
+    text += "txet";
+    EXPECT_EQ(replace_control_characters(text), "title \uFFFDtxet")
+        << std::hex << static_cast<unsigned>(cp);
+  }
+  // Their neighbours, and characters sharing their leading bytes, are ordinary text.
+  const char32_t kept[] = {0x061B, 0x061D, 0x200B, 0x200D, 0x2010, 0x2014, 0x201C,
+                           0x2029, 0x202F, 0x2065, 0x206A, 0x2070, 0x20AC};
+  for (const char32_t cp : kept) {
+    std::string text = "a";
+    core::append_utf8(text, cp);
+    EXPECT_EQ(replace_control_characters(text), text) << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
 }  // namespace
 }  // namespace omb_desktop::tui
