@@ -76,6 +76,49 @@ TEST(WrapText, RepairsBytesThatAreNotUtf8) {
   EXPECT_EQ(wrap_text("a\xff b", 30), Lines{"a\uFFFD b"});
 }
 
+// The reader keeps only the line count and a mark every few lines, and wraps the
+// visible lines again from the mark before them: any run of lines must come out as the
+// whole wrap has it, including runs that begin inside a long paragraph.
+TEST(WrapDocument, GivesTheLinesOfWrapText) {
+  std::string paragraph;  // one source line that wraps to hundreds of lines
+  std::string book;       // many short source lines of every kind
+  for (int i = 0; i < 1500; ++i) {
+    const std::string word =
+        std::string(static_cast<std::size_t>(1 + i * 7 % 13), static_cast<char>('a' + i % 26));
+    paragraph += word + (i % 5 == 0 ? "\u3000" : " ");
+    book += word + (i % 3 == 0 ? " \t" : i % 7 == 0 ? "\r\n" : i % 11 == 0 ? "\n  \n" : "\n");
+    if (i % 97 == 0) book += std::string(45, 'w') + "\n";
+  }
+  struct Case {
+    std::string name;
+    std::string text;
+    std::size_t width;
+  };
+  const Case cases[] = {
+      {"paragraph", paragraph, 30},
+      {"paragraph, narrow", paragraph, 5},
+      {"book", book, 24},
+      {"book with ill-formed bytes", "\xff\xfe x\n" + book + "\xc3", 40},
+      {"line feeds", std::string(300, '\n'), 98},
+      {"one line", "a few words", 98},
+      {"empty", "", 98},
+  };
+  for (const auto& c : cases) {
+    const Lines all = wrap_text(c.text, c.width);
+    const WrappedText wrapped = wrap_document(c.text, c.width);
+    ASSERT_EQ(wrapped.size(), all.size()) << c.name;
+    for (std::size_t first = 0; first <= all.size(); ++first) {
+      for (const std::size_t count : {std::size_t{1}, std::size_t{26}, all.size()}) {
+        const std::size_t last = std::min(all.size(), first + count);
+        const Lines expected(all.begin() + static_cast<std::ptrdiff_t>(first),
+                             all.begin() + static_cast<std::ptrdiff_t>(last));
+        ASSERT_EQ(wrapped.lines(c.text, first, count), expected)
+            << c.name << ", from " << first << ", " << count;
+      }
+    }
+  }
+}
+
 TEST(ReplaceControlCharacters, ReplacesC0DelAndC1OneForOne) {
   struct Case {
     std::string text;
