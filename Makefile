@@ -4,7 +4,7 @@
 #   make asan    the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make bench   build and run the benchmarks
 #   make demo    run the terminal browser against the bundled demo catalogue
-#   make fuzz    build and run the URL fuzzer (clang, libFuzzer)
+#   make fuzz    build and run every fuzzer for FUZZ_SECONDS each (clang, libFuzzer)
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -43,13 +43,23 @@ demo: deps build
 # clang 16 or later: clang 14 cannot destroy a std::expected of a non-trivial type from
 # libstdc++ 12 (conditionally trivial destructors), which the URL layer returns.
 FUZZ_CXX ?= $(shell command -v clang++-16 2>/dev/null || echo clang++)
+# Seconds each fuzzer runs; `FUZZ_SECONDS=600 make fuzz` for a long run.
+FUZZ_SECONDS ?= 30
+# Each fuzzer with the longest input it is given. New finds go to build/fuzz/corpus/<name>;
+# the seeds in fuzz/corpus/<name> are read as well.
+FUZZERS := url:4096 config:4096 records:16384 text:8192 keys:32 cli:2048
 
 fuzz:
 	@tools/install-deps fuzz
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMB_FUZZ=ON -DOMB_BUILD_BENCH=OFF
-	cmake --build build/fuzz -j $(JOBS) --target url_fuzz
-	mkdir -p build/fuzz/corpus/url
-	build/fuzz/bin/url_fuzz -max_total_time=$${FUZZ_SECONDS:-120} -max_len=4096 build/fuzz/corpus/url
+	cmake --build build/fuzz -j $(JOBS) --target $(foreach f,$(FUZZERS),$(word 1,$(subst :, ,$(f)))_fuzz)
+	@set -e; for f in $(FUZZERS); do \
+	  name=$${f%%:*}; \
+	  echo "== $${name}_fuzz for $(FUZZ_SECONDS) s"; \
+	  mkdir -p build/fuzz/corpus/$$name build/fuzz/crashes; \
+	  build/fuzz/bin/$${name}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$${f#*:} -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/crashes/$$name- build/fuzz/corpus/$$name fuzz/corpus/$$name; \
+	done
 
 clean:
 	rm -rf build

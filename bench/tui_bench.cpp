@@ -1,12 +1,14 @@
 // Terminal browser frames: a full section list of long Unicode titles, and the book reader
 // paging through 1 MiB and 5 MiB documents (word wrap, frame, presentation written to a
-// pipe), plus the one-off wrap of a whole book when it is opened.
+// pipe), plus the one-off wrap of a whole book when it is opened, and the peak memory of
+// opening a book made of nothing but line feeds (the most wrapped lines per byte).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -85,6 +87,26 @@ long peak_rss_kib() {
   return usage.ru_maxrss;
 }
 
+// Forgets the process's peak resident size, so the next peak is that of what follows.
+void reset_peak_rss() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The peak resident size since the last reset, from /proc/self/status (VmHWM), in bytes.
+double peak_rss_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kib = 0;
+      status >> kib;
+      return kib * 1024.0;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
 void BM_RenderList(benchmark::State& state) {
   tui::TuiState tui_state;
   tui_state.tab = tui::TabKind::Films;
@@ -143,6 +165,28 @@ void BM_ReaderOpen(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// A book of nothing but line feeds, opened and drawn once: every byte is a wrapped line.
+// Reports the peak resident size over the book's size (the budget is 6).
+void BM_ReaderLineFeedBook(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * kMiB;
+  double ratio = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    reset_peak_rss();
+    const double before = peak_rss_bytes();
+    state.ResumeTiming();
+    tui::TuiState tui_state;
+    tui_state.mode = tui::ViewMode::Reader;
+    tui_state.reader = tui::ReaderState("Line feeds", std::string(bytes, '\n'));
+    tui_state.reader.scroll = bytes / 2;
+    auto lines =
+        tui::render_lines(tui_state, tui::kFrameWidth, tui::kFrameHeight, std::nullopt, kEnergy);
+    benchmark::DoNotOptimize(lines);
+    ratio = (peak_rss_bytes() - before) / static_cast<double>(bytes);
+  }
+  state.counters["peak_over_book"] = ratio;
+}
+
 // Markup stripping of a Standard Ebooks page of that size.
 void BM_StripHtml(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * kMiB;
@@ -163,6 +207,7 @@ void BM_StripHtml(benchmark::State& state) {
 BENCHMARK(BM_RenderList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReaderFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReaderOpen)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderLineFeedBook)->Arg(64)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripHtml)->Arg(5)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,8 +3,8 @@
 // a few fixed bases. The form-urlencoded serializer must be stable after one round.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -15,8 +15,8 @@ namespace {
 using omb_desktop::url::Url;
 
 [[noreturn]] void fail(const char* what, std::string_view a, std::string_view b) {
-  std::fprintf(stderr, "%s\n  first:  %.*s\n  second: %.*s\n", what, static_cast<int>(a.size()), a.data(),
-               static_cast<int>(b.size()), b.data());
+  std::fprintf(stderr, "%s\n  first:  %.*s\n  second: %.*s\n", what, static_cast<int>(a.size()),
+               a.data(), static_cast<int>(b.size()), b.data());
   std::abort();
 }
 
@@ -25,7 +25,8 @@ void check_same(const Url& a, const Url& b) {
   if (a.scheme() != b.scheme() || a.username() != b.username() || a.password() != b.password() ||
       a.host() != b.host() || a.hostname() != b.hostname() || a.port() != b.port() ||
       a.pathname() != b.pathname() || a.query() != b.query() || a.fragment() != b.fragment() ||
-      a.has_host() != b.has_host() || a.has_opaque_path() != b.has_opaque_path() || a.origin() != b.origin()) {
+      a.has_host() != b.has_host() || a.has_opaque_path() != b.has_opaque_path() ||
+      a.origin() != b.origin()) {
     fail("components changed on re-parse", a.href(), b.href());
   }
 }
@@ -42,7 +43,8 @@ void check_layout(const Url& url) {
   if (href.size() < tail.size() || href.substr(href.size() - tail.size()) != tail) {
     fail("path, query and fragment are not the end of href", href, tail);
   }
-  if (url.has_host() && href.find(url.host()) == std::string_view::npos) fail("host not in href", href, url.host());
+  if (url.has_host() && href.find(url.host()) == std::string_view::npos)
+    fail("host not in href", href, url.host());
 }
 
 void check(const std::expected<Url, omb_desktop::url::ParseError>& url) {
@@ -57,7 +59,8 @@ void check(const std::expected<Url, omb_desktop::url::ParseError>& url) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  static const Url special_base = *omb_desktop::url::parse("https://user:pass@example.org:8080/a/b/c?q#f");
+  static const Url special_base =
+      *omb_desktop::url::parse("https://user:pass@example.org:8080/a/b/c?q#f");
   static const Url file_base = *omb_desktop::url::parse("file:///C:/dir/file");
   static const Url other_base = *omb_desktop::url::parse("sc://host/a/b");
   static const Url hostless_base = *omb_desktop::url::parse("sc:/.//a/b");
@@ -68,8 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(omb_desktop::url::parse(input, other_base));
   check(omb_desktop::url::parse(input, hostless_base));
 
-  const std::string once = omb_desktop::url::serialize_form_urlencoded(omb_desktop::url::parse_form_urlencoded(input));
-  const std::string twice = omb_desktop::url::serialize_form_urlencoded(omb_desktop::url::parse_form_urlencoded(once));
+  const std::string once =
+      omb_desktop::url::serialize_form_urlencoded(omb_desktop::url::parse_form_urlencoded(input));
+  const std::string twice =
+      omb_desktop::url::serialize_form_urlencoded(omb_desktop::url::parse_form_urlencoded(once));
   if (once != twice) fail("form-urlencoded serialization is not stable", once, twice);
   return 0;
 }

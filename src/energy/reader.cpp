@@ -115,8 +115,11 @@ EnergyAvailability read_rapl_from_dir(const fs::path& dir) {
     return rapl_unavailable(fmt::format("Failed to inspect {}: {}", display(dir), core::os_message(ec)));
   }
 
-  // The package zones, by name. An entry that cannot be read ends the listing early;
-  // an unreadable entry cannot be named, and the rest may still be usable.
+  // The package zones, by name. Listing looks at names only, never at an entry's status,
+  // so a link to nothing or a zone this user may not enter is listed like any other and
+  // fails, if at all, when its counter is read. Only a failure of the directory read
+  // itself ends the listing: the zones listed so far are kept, and nothing can be listed
+  // past it.
   std::vector<std::pair<std::string, fs::path>> zones;
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;

@@ -144,12 +144,11 @@ void reader_frame(TuiState& state, std::size_t width, std::size_t height, Frame&
   const std::uint64_t last_page = total > rows ? total - rows : 0;
   reader.scroll = std::min(reader.scroll, last_page);
   frame.add(fmt::format(" Reader: {} (line {}/{}) ", reader.title, reader.scroll + 1, total));
-  for (std::uint64_t j = 0; j < rows; ++j) {
-    const std::uint64_t index = reader.scroll + j;
-    std::string row = " ";
-    if (index < total) row += lines.line(static_cast<std::size_t>(index));
-    frame.add(row);
-  }
+  // Only the visible lines are built; the scroll position is within the document now.
+  const std::vector<std::string> visible = lines.lines(
+      reader.text(), static_cast<std::size_t>(reader.scroll), static_cast<std::size_t>(rows));
+  for (std::size_t j = 0; j < rows; ++j)
+    frame.add(j < visible.size() ? " " + visible[j] : std::string(" "));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/utf8.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace omb_desktop::tui {
 
@@ -12,18 +13,33 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::size_t kMinimumWrapWidth = 20;
 constexpr std::string_view kEmptyDocument = "(empty document)";
 
-[[nodiscard]] bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+// The explicit bidirectional formatting characters: embeddings, overrides, isolates and
+// the marks. One of them in a title would reorder the rest of its row on the screen.
+[[nodiscard]] bool is_bidi_control(char32_t cp) {
+  return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069);
+}
 
-// True when `text` (valid UTF-8) holds no control character: no byte below 0x20, no DEL,
-// and no two-byte sequence C2 80 to C2 9F (the C1 range).
+[[nodiscard]] bool is_control(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || is_bidi_control(cp);
+}
+
+// True when `text` (valid UTF-8) holds nothing that `is_control` catches, looking at bytes:
+// no byte below 0x20, no DEL, no C1 (C2 80 to C2 9F), no U+061C (D8 9C), no U+200E,
+// U+200F, U+202A to U+202E (E2 80 8E, 8F, AA to AE) and no U+2066 to U+2069 (E2 81 A6 to A9).
 [[nodiscard]] bool free_of_controls(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x20 || b == 0x7F) return false;
-    if (b == 0xC2 && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9F) return false;
-    }
+    if (b < 0xC2 || i + 1 >= text.size()) continue;
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    if (b == 0xC2 && second >= 0x80 && second <= 0x9F) return false;
+    if (b == 0xD8 && second == 0x9C) return false;
+    if (b != 0xE2 || i + 2 >= text.size()) continue;
+    const auto third = static_cast<unsigned char>(text[i + 2]);
+    if (second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE)))
+      return false;
+    if (second == 0x81 && third >= 0xA6 && third <= 0xA9) return false;
   }
   return true;
 }
@@ -39,49 +55,108 @@ constexpr std::string_view kEmptyDocument = "(empty document)";
   return core::is_white_space(core::next_code_point(text, pos));
 }
 
-// Fills one source line (without its line feed) into `out`.
-void wrap_line(std::string_view line, std::size_t limit, WrappedText& out) {
-  std::size_t pos = 0;
-  std::size_t current_length = 0;  // characters in the line being built
-  bool has_word = false;
-  while (pos < line.size()) {
-    // Skip a run of white space.
-    std::size_t word_start = pos;
-    while (pos < line.size()) {
-      std::size_t next = pos;
-      if (!step_is_white_space(line, next)) break;
-      pos = next;
-      word_start = pos;
+// Walks the wrapped lines of `text` (valid UTF-8) from byte `from`, which is where a
+// wrapped line begins: the start of a source line, or the first word of a line that a
+// fill broke. The fill is greedy, so a line depends only on where it begins, and a walk
+// from the middle of the document gives the same lines as one from its start.
+//
+// `sink` sees each line as begin(offset of its beginning) -> bool, then word(word,
+// first in line) for each of its words. When begin returns false the walk stops.
+template <class Sink>
+void walk_lines(std::string_view text, std::size_t from, std::size_t limit, Sink& sink) {
+  std::size_t pos = from;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) {
+      end = text.size();
+    } else if (end > pos && text[end - 1] == '\r') {
+      --end;
     }
-    if (pos >= line.size()) break;
-    // Take the word up to the next white space.
-    std::size_t word_length = 0;
-    std::size_t word_end = pos;
-    while (pos < line.size()) {
-      std::size_t next = pos;
-      if (step_is_white_space(line, next)) break;
-      pos = next;
-      word_end = pos;
-      ++word_length;
+    if (!sink.begin(pos)) return;
+    std::size_t length = 0;  // characters in the line being built
+    bool has_word = false;
+    while (pos < end) {
+      // Skip a run of white space; white space at the end of the line adds nothing, and
+      // a line of nothing but white space stays one empty line.
+      std::size_t word_start = pos;
+      while (pos < end) {
+        std::size_t after = pos;
+        if (!step_is_white_space(text, after)) break;
+        pos = after;
+        word_start = pos;
+      }
+      if (pos >= end) break;
+      // Take the word up to the next white space.
+      std::size_t word_length = 0;
+      while (pos < end) {
+        std::size_t after = pos;
+        if (step_is_white_space(text, after)) break;
+        pos = after;
+        ++word_length;
+      }
+      const std::string_view word = text.substr(word_start, pos - word_start);
+      if (!has_word) {
+        has_word = true;
+        length = word_length;
+        sink.word(word, true);
+      } else if (length + 1 + word_length > limit) {
+        if (!sink.begin(word_start)) return;
+        length = word_length;
+        sink.word(word, true);
+      } else {
+        length += 1 + word_length;
+        sink.word(word, false);
+      }
     }
-    const std::string_view word = line.substr(word_start, word_end - word_start);
-    if (!has_word) {
-      out.append(word);
-      current_length = word_length;
-      has_word = true;
-    } else if (current_length + 1 + word_length > limit) {
-      out.end_line();
-      out.append(word);
-      current_length = word_length;
-    } else {
-      out.append(' ');
-      out.append(word);
-      current_length += 1 + word_length;
-    }
+    pos = next;
   }
-  // A line of nothing but white space survives as an empty line.
-  out.end_line();
 }
+
+// Counts the lines and marks where every kStride-th one begins.
+class LineCounter {
+ public:
+  explicit LineCounter(std::vector<std::size_t>& marks) : marks_(marks) {}
+  bool begin(std::size_t offset) {
+    if (count_ % WrappedText::kStride == 0) marks_.push_back(offset);
+    ++count_;
+    return true;
+  }
+  void word(std::string_view, bool) {}
+  [[nodiscard]] std::size_t count() const { return count_; }
+
+ private:
+  std::vector<std::size_t>& marks_;
+  std::size_t count_ = 0;
+};
+
+// Builds the lines numbered from `first` to `last` (excluded); `index` is the number of
+// the line the walk begins with.
+class LineCollector {
+ public:
+  LineCollector(std::size_t index, std::size_t first, std::size_t last)
+      : next_(index), first_(first), last_(last) {}
+  bool begin(std::size_t) {
+    if (next_ >= last_) return false;
+    collecting_ = next_ >= first_;
+    ++next_;
+    if (collecting_) lines_.emplace_back();
+    return true;
+  }
+  void word(std::string_view word, bool first_in_line) {
+    if (!collecting_) return;
+    if (!first_in_line) lines_.back().push_back(' ');
+    lines_.back().append(word);
+  }
+  [[nodiscard]] std::vector<std::string> take() && { return std::move(lines_); }
+
+ private:
+  std::size_t next_;
+  std::size_t first_;
+  std::size_t last_;
+  bool collecting_ = false;
+  std::vector<std::string> lines_;
+};
 
 }  // namespace
 
@@ -111,46 +186,50 @@ std::string replace_control_characters(std::string_view line) {
   return out;
 }
 
-std::string_view WrappedText::line(std::size_t index) const {
-  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-  return std::string_view(chars_).substr(begin, ends_[index] - begin);
+std::vector<std::string> WrappedText::lines(std::string_view text, std::size_t first,
+                                            std::size_t count) const {
+  const std::size_t last = first + std::min(count, count_ - std::min(first, count_));
+  if (first >= last) return {};
+  if (empty_document_) return {std::string(kEmptyDocument)};
+  if (repaired_) text = *repaired_;
+  // Not the text the marks were taken from: walk it from its start instead.
+  const bool same_text = repaired_ || text.size() == text_size_;
+  const std::size_t mark = same_text ? first / kStride : 0;
+  LineCollector collector(mark * kStride, first, last);
+  walk_lines(text, same_text ? marks_[mark] : 0, limit_, collector);
+  return std::move(collector).take();
 }
 
 WrappedText wrap_document(std::string_view text, std::size_t width) {
-  // Word boundaries need whole characters: ill-formed bytes become U+FFFD first.
-  std::string repaired;
-  if (!core::is_valid_utf8(text)) {
-    repaired = core::decode_utf8_lossy(text);
-    text = repaired;
-  }
-  const std::size_t limit = std::max(width, kMinimumWrapWidth);
   WrappedText out;
-  // The lines never hold more than the text, and a long book would otherwise be copied
-  // over and over as the buffers grow.
-  const auto source_lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  out.reserve(std::max(text.size(), kEmptyDocument.size()), source_lines + text.size() / limit + 1);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (end < text.size() && line.ends_with('\r')) line.remove_suffix(1);
-    wrap_line(line, limit, out);
-    pos = next;
+  out.limit_ = std::max(width, kMinimumWrapWidth);
+  out.text_size_ = text.size();
+  // Word boundaries need whole characters: ill-formed bytes become U+FFFD first.
+  if (!core::is_valid_utf8(text)) {
+    out.repaired_ = core::decode_utf8_lossy(text);
+    text = *out.repaired_;
   }
-  if (out.size() == 0) {
-    out.append(kEmptyDocument);
-    out.end_line();
+  LineCounter counter(out.marks_);
+  walk_lines(text, 0, out.limit_, counter);
+  out.marks_.shrink_to_fit();
+  out.count_ = counter.count();
+  if (out.count_ == 0) {
+    out.empty_document_ = true;
+    out.count_ = 1;
   }
   return out;
 }
 
 std::vector<std::string> wrap_text(std::string_view text, std::size_t width) {
-  const WrappedText wrapped = wrap_document(text, width);
-  std::vector<std::string> lines;
-  lines.reserve(wrapped.size());
-  for (std::size_t i = 0; i < wrapped.size(); ++i) lines.emplace_back(wrapped.line(i));
+  std::string repaired;
+  if (!core::is_valid_utf8(text)) {
+    repaired = core::decode_utf8_lossy(text);
+    text = repaired;
+  }
+  LineCollector collector(0, 0, std::numeric_limits<std::size_t>::max());
+  walk_lines(text, 0, std::max(width, kMinimumWrapWidth), collector);
+  std::vector<std::string> lines = std::move(collector).take();
+  if (lines.empty()) lines.emplace_back(kEmptyDocument);
   return lines;
 }
 

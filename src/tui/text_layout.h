@@ -2,6 +2,7 @@
 // Laying out text on the fixed character grid of the terminal browser. Every width and
 // length here counts characters (Unicode scalar values), not bytes or display columns.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,35 +13,44 @@ namespace omb_desktop::tui {
 // by spaces. Nothing marks a cut.
 [[nodiscard]] std::string truncate_pad(std::string_view text, std::size_t width);
 
-// `line` with every C0 control (U+0000 to U+001F), DEL and C1 control (U+0080 to
-// U+009F) replaced by U+FFFD, and any ill-formed UTF-8 replaced likewise. Text from the
-// catalogue reaches the terminal only through this, so a server cannot move the cursor,
-// retitle the window or write the clipboard; each character stays one character, so
-// widths are kept.
+// `line` with every C0 control (U+0000 to U+001F), DEL, C1 control (U+0080 to U+009F)
+// and bidirectional formatting character (U+061C, U+200E, U+200F, U+202A to U+202E,
+// U+2066 to U+2069) replaced by U+FFFD, and any ill-formed UTF-8 replaced likewise. Text
+// from the catalogue reaches the terminal only through this, so a server cannot move the
+// cursor, retitle the window, write the clipboard or reorder the rest of a row; each
+// character stays one character, so widths are kept.
 [[nodiscard]] std::string replace_control_characters(std::string_view line);
 
-// A word-wrapped document kept compactly: the lines back to back in one buffer.
+// A document word-wrapped at one width, kept small: how many lines it wraps to, and
+// where every `kStride`-th line begins in the text. Any run of lines is wrapped again
+// from the mark before it, so a book costs a few bytes per `kStride` lines, not a copy of
+// itself plus an offset per line (a book of line feeds has a line per byte).
 class WrappedText {
  public:
-  [[nodiscard]] std::size_t size() const { return ends_.size(); }
-  [[nodiscard]] std::string_view line(std::size_t index) const;
+  static constexpr std::size_t kStride = 64;
 
-  // Appends the characters of the line being built; `end_line` closes it.
-  void append(std::string_view chars) { chars_.append(chars); }
-  void append(char c) { chars_.push_back(c); }
-  void end_line() { ends_.push_back(chars_.size()); }
-  void reserve(std::size_t chars, std::size_t lines) {
-    chars_.reserve(chars);
-    ends_.reserve(lines);
-  }
+  // The number of lines, at least 1.
+  [[nodiscard]] std::size_t size() const { return count_; }
+
+  // Lines `first` to `first + count - 1` (those that exist) of `text`, which must be the
+  // text this was made from (a text of another length is wrapped from its start).
+  [[nodiscard]] std::vector<std::string> lines(std::string_view text, std::size_t first,
+                                               std::size_t count) const;
 
   [[nodiscard]] std::size_t bytes_used() const {
-    return chars_.capacity() + ends_.capacity() * sizeof(std::size_t);
+    return marks_.capacity() * sizeof(std::size_t) + (repaired_ ? repaired_->capacity() : 0);
   }
 
  private:
-  std::string chars_;
-  std::vector<std::size_t> ends_;
+  friend WrappedText wrap_document(std::string_view text, std::size_t width);
+
+  std::size_t limit_ = 0;
+  std::size_t count_ = 0;
+  bool empty_document_ = false;          // no line at all: the placeholder is the one line
+  std::vector<std::size_t> marks_;       // where lines 0, kStride, 2 kStride ... begin
+  std::size_t text_size_ = 0;            // bytes of the text the marks point into
+  std::optional<std::string> repaired_;  // the text, when it has ill-formed bytes, with
+                                         // those replaced by U+FFFD
 };
 
 // Word-wraps `text` at `width` characters (at least 20): one source line per line feed

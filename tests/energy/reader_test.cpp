@@ -199,6 +199,24 @@ TEST(EnergyReader, ReadableZonesWinOverFailures) {
   EXPECT_DOUBLE_EQ(snap.total_joules, 0.000077);
 }
 
+// Entries whose status cannot be read do not end the listing: a link to nothing, and a
+// zone this user may not enter, both sorted before the readable zone.
+TEST(EnergyReader, ListingGoesOnPastEntriesThatCannotBeRead) {
+  TempDir tmp;
+  testing::open_to_others(tmp.path());
+  const fs::path dir = tmp.path() / "powercap";
+  fs::create_directories(dir);
+  fs::create_directory_symlink(tmp.path() / "gone", dir / "intel-rapl:0");
+  fs::create_directory_symlink(dir / "intel-rapl:00", dir / "intel-rapl:00");  // a loop
+  const auto closed = make_zone(dir, "intel-rapl:01", "5", "100", "closed");
+  make_zone(dir, "intel-rapl:1", "77", "1000", "package-1");
+  fs::permissions(closed, fs::perms::none);
+  auto seen = read_unprivileged(dir);
+  fs::permissions(closed, fs::perms::owner_all);
+  if (!seen) GTEST_SKIP() << "running as root without setpriv: cannot read as an unprivileged user";
+  EXPECT_EQ(*seen, "available: intel-rapl:1=77");
+}
+
 TEST(EnergyReader, DirectoryThatCannotBeUsed) {
   TempDir tmp;
   fs::path missing = tmp.path() / "powercap";

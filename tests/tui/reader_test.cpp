@@ -4,8 +4,12 @@
 #include "tui/render.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -153,6 +157,68 @@ TEST(ReaderFrame, GoesToTheLastPageAndBackToTheTop) {
   frame = render_lines(state, 100, 30, std::nullopt, "");
   EXPECT_TRUE(frame[1].starts_with(" Reader: Book (line 1/100) "));
   EXPECT_TRUE(frame[2].starts_with(" line 1 "));
+}
+
+// The process's peak resident size since the last reset (VmHWM), in bytes.
+std::size_t peak_resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      std::size_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return 0;
+}
+
+// A book of nothing but line feeds wraps to one line per byte: the most lines a book of
+// its size can have. Drawing it must not hold anything per line.
+TEST(ReaderFrame, ABookOfLineFeedsTakesAtMostSixTimesItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' own memory would be counted";
+#endif
+  if (!std::filesystem::exists("/proc/self/clear_refs")) GTEST_SKIP() << "no /proc/self/clear_refs";
+  constexpr std::size_t kBook = std::size_t{64} << 20;
+  struct Result {
+    std::size_t growth;
+    bool frame_ok;
+  };
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  // In a child, so that nothing the other tests left behind is counted.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const std::size_t before = peak_resident_bytes();
+    Result result{};
+    {
+      TuiState state = reading(kBook / 2);
+      state.reader.set_text(std::string(kBook, '\n'));
+      const auto frame = render_lines(state, 100, 30, std::nullopt, "");
+      result.frame_ok = frame.size() == 30 &&
+                        frame[1].starts_with(" Reader: Book (line 33554433/67108864) ") &&
+                        frame[2] == std::string(100, ' ');
+    }
+    result.growth = peak_resident_bytes() - before;
+    const bool sent =
+        ::write(fds[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(fds[1]);
+  Result result{};
+  const ssize_t got = ::read(fds[0], &result, sizeof result);
+  ::close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(got, static_cast<ssize_t>(sizeof result));
+  EXPECT_TRUE(result.frame_ok);
+  EXPECT_LE(result.growth, 6 * kBook)
+      << "peak " << (result.growth >> 20) << " MiB for a 64 MiB book";
 }
 
 }  // namespace

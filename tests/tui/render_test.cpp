@@ -229,12 +229,17 @@ void expect_no_control_characters(const std::string& bytes) {
   while (pos < text.size()) {
     const char32_t cp = core::next_code_point(text, pos);
     if (cp == '\n') continue;  // between lines
-    EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) << "U+" << std::hex << static_cast<unsigned>(cp);
+    const bool bidi = cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+                      (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+    EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || bidi)
+        << "U+" << std::hex << static_cast<unsigned>(cp);
   }
 }
 
 TEST(RenderLines, NoControlCharacterFromTheCatalogueReachesTheTerminal) {
-  const std::string hostile = "A\x1b[2J\x1b]0;owned\x07\x1b]52;c;cm0gLXJmIH4=\x07\xc2\x9d" "8;;x\xc2\x9c\x7f Z";
+  const std::string hostile =
+      "A\u202e\x1b[2J\x1b]0;owned\x07\x1b]52;c;cm0gLXJmIH4=\x07\xc2\x9d"
+      "8;;x\xc2\x9c\x7f Z\u2067\u200f";
   TuiState state = films_state();
   client::CatalogItem item = state.items[1];
   item.title = hostile;
@@ -246,7 +251,8 @@ TEST(RenderLines, NoControlCharacterFromTheCatalogueReachesTheTerminal) {
   state.status = "Error loading /api/v1/titles: server returned HTTP 500 for x: " + hostile;
   const auto frame = render_lines(state, 100, 30, hostile, hostile);
   for (const auto& line : frame) EXPECT_EQ(core::count_code_points(line), 100u);
-  EXPECT_TRUE(frame[4].starts_with(" > [Site] [art] A\uFFFD[2J\uFFFD]0;owned\uFFFD")) << frame[4];
+  EXPECT_TRUE(frame[4].starts_with(" > [Site] [art] A\uFFFD\uFFFD[2J\uFFFD]0;owned\uFFFD"))
+      << frame[4];
   const std::string bytes = present_frame(frame);
   expect_no_control_characters(bytes);
 

@@ -76,6 +76,49 @@ TEST(WrapText, RepairsBytesThatAreNotUtf8) {
   EXPECT_EQ(wrap_text("a\xff b", 30), Lines{"a\uFFFD b"});
 }
 
+// The reader keeps only the line count and a mark every few lines, and wraps the
+// visible lines again from the mark before them: any run of lines must come out as the
+// whole wrap has it, including runs that begin inside a long paragraph.
+TEST(WrapDocument, GivesTheLinesOfWrapText) {
+  std::string paragraph;  // one source line that wraps to hundreds of lines
+  std::string book;       // many short source lines of every kind
+  for (int i = 0; i < 1500; ++i) {
+    const std::string word =
+        std::string(static_cast<std::size_t>(1 + i * 7 % 13), static_cast<char>('a' + i % 26));
+    paragraph += word + (i % 5 == 0 ? "\u3000" : " ");
+    book += word + (i % 3 == 0 ? " \t" : i % 7 == 0 ? "\r\n" : i % 11 == 0 ? "\n  \n" : "\n");
+    if (i % 97 == 0) book += std::string(45, 'w') + "\n";
+  }
+  struct Case {
+    std::string name;
+    std::string text;
+    std::size_t width;
+  };
+  const Case cases[] = {
+      {"paragraph", paragraph, 30},
+      {"paragraph, narrow", paragraph, 5},
+      {"book", book, 24},
+      {"book with ill-formed bytes", "\xff\xfe x\n" + book + "\xc3", 40},
+      {"line feeds", std::string(300, '\n'), 98},
+      {"one line", "a few words", 98},
+      {"empty", "", 98},
+  };
+  for (const auto& c : cases) {
+    const Lines all = wrap_text(c.text, c.width);
+    const WrappedText wrapped = wrap_document(c.text, c.width);
+    ASSERT_EQ(wrapped.size(), all.size()) << c.name;
+    for (std::size_t first = 0; first <= all.size(); ++first) {
+      for (const std::size_t count : {std::size_t{1}, std::size_t{26}, all.size()}) {
+        const std::size_t last = std::min(all.size(), first + count);
+        const Lines expected(all.begin() + static_cast<std::ptrdiff_t>(first),
+                             all.begin() + static_cast<std::ptrdiff_t>(last));
+        ASSERT_EQ(wrapped.lines(c.text, first, count), expected)
+            << c.name << ", from " << first << ", " << count;
+      }
+    }
+  }
+}
+
 TEST(ReplaceControlCharacters, ReplacesC0DelAndC1OneForOne) {
   struct Case {
     std::string text;
@@ -97,6 +140,28 @@ TEST(ReplaceControlCharacters, ReplacesC0DelAndC1OneForOne) {
     const std::string out = replace_control_characters(c.text);
     EXPECT_EQ(out, c.out) << ::testing::PrintToString(c.text);
     EXPECT_TRUE(core::is_valid_utf8(out));
+  }
+}
+
+// A right-to-left override in a title would draw the rest of its row reversed, and an
+// isolate left open would carry on into the frame's later text.
+TEST(ReplaceControlCharacters, ReplacesBidirectionalFormattingCharacters) {
+  const char32_t controls[] = {0x061C, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C,
+                               0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069};
+  for (const char32_t cp : controls) {
+    std::string text = "title ";
+    core::append_utf8(text, cp);
+    text += "txet";
+    EXPECT_EQ(replace_control_characters(text), "title \uFFFDtxet")
+        << std::hex << static_cast<unsigned>(cp);
+  }
+  // Their neighbours, and characters sharing their leading bytes, are ordinary text.
+  const char32_t kept[] = {0x061B, 0x061D, 0x200B, 0x200D, 0x2010, 0x2014, 0x201C,
+                           0x2029, 0x202F, 0x2065, 0x206A, 0x2070, 0x20AC};
+  for (const char32_t cp : kept) {
+    std::string text = "a";
+    core::append_utf8(text, cp);
+    EXPECT_EQ(replace_control_characters(text), text) << std::hex << static_cast<unsigned>(cp);
   }
 }
 
