@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #ifndef OMB_CURL_LIBRARY
@@ -146,6 +147,7 @@ struct CurlTransport::Handle {
   int block_status = 0;
   bool block_has_location = false;
   bool too_large = false;
+  bool out_of_memory = false;
   std::string body;
   char error[CURL_ERROR_SIZE] = {};
 
@@ -166,10 +168,16 @@ struct CurlTransport::Handle {
       self->too_large = true;
       return 0;  // stops the transfer
     }
-    if (body.capacity() < body.size() + n + kBodySlack) {
-      body.reserve(std::max(body.capacity() * 2, body.size() + n + kBodySlack));
+    // Nothing may be thrown through libcurl: a failed allocation stops the transfer.
+    try {
+      if (body.capacity() < body.size() + n + kBodySlack) {
+        body.reserve(std::max(body.capacity() * 2, body.size() + n + kBodySlack));
+      }
+      body.append(data, n);
+    } catch (const std::bad_alloc&) {
+      self->out_of_memory = true;
+      return 0;
     }
-    body.append(data, n);
     return n;
   }
 
@@ -198,7 +206,12 @@ struct CurlTransport::Handle {
       if (self->api->easy_getinfo(self->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
               CURLE_OK &&
           length > 0 && static_cast<std::uint64_t>(length) <= self->options.max_body_bytes) {
-        self->body.reserve(static_cast<std::size_t>(length) + kBodySlack);
+        try {
+          self->body.reserve(static_cast<std::size_t>(length) + kBodySlack);
+        } catch (const std::bad_alloc&) {
+          self->out_of_memory = true;
+          return 0;  // stops the transfer
+        }
       }
     }
     return n;
@@ -275,6 +288,7 @@ std::expected<HttpResponse, core::Cause> CurlTransport::get(
   h.block_status = 0;
   h.block_has_location = false;
   h.too_large = false;
+  h.out_of_memory = false;
   h.deadline = Handle::Clock::now() + h.options.answer_timeout;
 
   CURLcode code = CURLE_OK;
@@ -294,6 +308,8 @@ std::expected<HttpResponse, core::Cause> CurlTransport::get(
                                          h.options.body_timeout.count())
                            : fmt::format("timed out after {} ms waiting for the answer",
                                          h.options.answer_timeout.count());
+    } else if (h.out_of_memory) {
+      why = "out of memory";
     } else if (h.too_large || code == CURLE_FILESIZE_EXCEEDED) {
       why = fmt::format("response body exceeds {} MiB", h.options.max_body_bytes >> 20);
     } else if (h.error[0] != '\0') {

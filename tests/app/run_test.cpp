@@ -198,17 +198,29 @@ TEST(Run, ProgramsStartedFromTheBrowserGetOnlyTheStandardDescriptors) {
 
 TEST(Run, RunningOutOfMemoryIsReportedLikeAnyFailure) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer cannot run under a small address-space limit";
+  GTEST_SKIP() << "the address sanitizer brings its own allocator";
 #else
-  // A settings file far larger than the memory the program may use.
+  // Reading a settings file of 900 KiB needs one block larger than the allocator gives.
   TempDir dir;
   const auto cfg = dir / "desktop.json";
-  testing::write_file(cfg, "");
-  std::filesystem::resize_file(cfg, std::uintmax_t{1} << 30);
-  auto r = omb_in_shell("ulimit -v 262144;", {"--print-url", "--config", cfg.string()}, "");
+  testing::write_file(cfg, "{\"base_url\": \"https://example.org/" + std::string(900 << 10, 'a') + "\"}");
+  auto r = omb_in_shell(
+      std::string("export LD_PRELOAD=") + OMB_MALLOC_LIMIT_LIB + " OMB_TEST_MALLOC_LIMIT=524288;",
+      {"--print-url", "--config", cfg.string()}, "");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "Error: out of memory\n");
+
+  // An answer too large for the memory left fails that request alone; the browser goes on.
+  testing::RecordingServer server;
+  server.reply("/api/v1/home", 200, std::string(2 << 20, ' ') + "{}");
+  const auto settings = dir / "browser.json";
+  auto browsed = omb_in_shell(
+      std::string("export LD_PRELOAD=") + OMB_MALLOC_LIMIT_LIB + " OMB_TEST_MALLOC_LIMIT=1048576;",
+      {"--tui", "--url", server.url(), "--config", settings.string()}, "</dev/null");
+  EXPECT_EQ(browsed.status, 0) << browsed.err;
+  // The status line, cut at the frame's width.
+  EXPECT_NE(browsed.out.find("/api/v1/home: out of memo"), std::string::npos) << browsed.out;
 #endif
 }
 
