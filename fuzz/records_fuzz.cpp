@@ -1,13 +1,13 @@
 // Fuzzes the catalogue: the first byte chooses an answer record, the rest is its JSON.
 // Reading the text in place and reading a copy must agree; a section's answer is then
-// turned into rows, and each row's opening decision may only read or play an item whose
-// rights say it plays, from an address that passes the safety test.
+// turned into rows (from the records and straight from the text, alike), and each row's
+// opening decision may only read or play an item whose rights say it plays, from an
+// address that passes the safety test.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "client/activation.h"
 #include "client/catalog_item.h"
@@ -54,12 +54,22 @@ void check_opening(const client::CatalogItem& item, std::string_view base) {
   }
 }
 
+// A section's answer: the rows read straight from the text are the rows built from the
+// records, or both fail alike.
 template <class Response>
 void section(const std::string& text, std::string_view base,
-             std::vector<client::CatalogItem> (*build)(Response)) {
+             client::CatalogList (*build)(const Response&)) {
   auto response = decode_both_ways<Response>(text);
-  if (!response) return;
-  for (const auto& item : build(std::move(*response))) check_opening(item, base);
+  auto direct = client::items_from_json<Response>(text);
+  check(response.has_value() == direct.has_value(), "rows straight from the text disagree", text);
+  if (!response) {
+    check(response.error() == direct.error(), "rows straight from the text fail otherwise",
+          response.error(), direct.error());
+    return;
+  }
+  const client::CatalogList built = build(*response);
+  check(built == *direct, "rows straight from the text differ", text);
+  for (const auto& item : built) check_opening(item, base);
 }
 
 }  // namespace
