@@ -20,10 +20,12 @@
 
 #include "client/catalog_item.h"
 #include "client/records.h"
+#include "support/memory_use.h"
 
 namespace {
 
 using namespace omb_desktop::client;
+namespace testing = omb_desktop::testing;
 
 constexpr std::size_t kAnswerBytes = 10u << 20;
 
@@ -134,24 +136,6 @@ std::string channels_answer() {
   return out;
 }
 
-// Resident memory, in bytes, from /proc/self/status ("VmRSS" now, "VmHWM" the peak).
-long long status_bytes(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(line.find(':') + 1)) * 1024;
-  }
-  return -1;
-}
-
-// Resets the peak resident size to the current one (Linux 4.0 and later).
-bool reset_peak() {
-  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
-  if (f == nullptr) return false;
-  const bool ok = std::fputs("5", f) >= 0;
-  return std::fclose(f) == 0 && ok;
-}
-
 double thread_seconds() {
   timespec t{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -168,8 +152,8 @@ void report_memory(const char* name, std::string (*make)()) {
   const pid_t child = ::fork();
   if (child == 0) {
     const std::string text = make();
-    if (!reset_peak()) _exit(2);
-    const long long before = status_bytes("VmRSS");
+    if (!testing::reset_peak_resident()) _exit(2);
+    const double before = static_cast<double>(testing::resident_bytes().value_or(0));
     const double start = thread_seconds();
     double seconds = 0;
     {
@@ -177,13 +161,13 @@ void report_memory(const char* name, std::string (*make)()) {
       benchmark::DoNotOptimize(items);
       seconds = thread_seconds() - start;
     }
-    const long long peak = status_bytes("VmHWM");
+    const double peak = static_cast<double>(testing::peak_resident_bytes().value_or(0));
     const double size = static_cast<double>(text.size());
-    std::printf("%-16s answer %.1f MB; resident before %.1f MB, peak %.1f MB = %.2fx the answer "
-                "(%.2fx above the resident size before); this first pass %.0f ms = %.0f MB/s\n",
-                name, size / 1e6, static_cast<double>(before) / 1e6, static_cast<double>(peak) / 1e6,
-                static_cast<double>(peak) / size, static_cast<double>(peak - before) / size,
-                seconds * 1e3, size / seconds / 1e6);
+    std::printf(
+        "%-16s answer %.1f MB; resident before %.1f MB, peak %.1f MB = %.2fx the answer "
+        "(%.2fx above the resident size before); this first pass %.0f ms = %.0f MB/s\n",
+        name, size / 1e6, before / 1e6, peak / 1e6, peak / size, (peak - before) / size,
+        seconds * 1e3, size / seconds / 1e6);
     std::fflush(stdout);
     _exit(0);
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "support/memory_use.h"
 #include "tui/input.h"
 #include "tui/reader.h"
 #include "tui/render.h"
@@ -22,6 +23,7 @@ namespace {
 
 namespace tui = omb_desktop::tui;
 namespace client = omb_desktop::client;
+namespace testing = omb_desktop::testing;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::string_view kEnergy = "intel-rapl: 12.3457 J (4.12 W avg over 3s)";
@@ -85,26 +87,6 @@ long peak_rss_kib() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
-}
-
-// Forgets the process's peak resident size, so the next peak is that of what follows.
-void reset_peak_rss() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// The peak resident size since the last reset, from /proc/self/status (VmHWM), in bytes.
-double peak_rss_bytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      double kib = 0;
-      status >> kib;
-      return kib * 1024.0;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
 }
 
 void BM_RenderList(benchmark::State& state) {
@@ -172,8 +154,8 @@ void BM_ReaderLineFeedBook(benchmark::State& state) {
   double ratio = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    reset_peak_rss();
-    const double before = peak_rss_bytes();
+    testing::reset_peak_resident();
+    const auto before = static_cast<double>(testing::peak_resident_bytes().value_or(0));
     state.ResumeTiming();
     tui::TuiState tui_state;
     tui_state.mode = tui::ViewMode::Reader;
@@ -182,7 +164,8 @@ void BM_ReaderLineFeedBook(benchmark::State& state) {
     auto lines =
         tui::render_lines(tui_state, tui::kFrameWidth, tui::kFrameHeight, std::nullopt, kEnergy);
     benchmark::DoNotOptimize(lines);
-    ratio = (peak_rss_bytes() - before) / static_cast<double>(bytes);
+    ratio = (static_cast<double>(testing::peak_resident_bytes().value_or(0)) - before) /
+            static_cast<double>(bytes);
   }
   state.counters["peak_over_book"] = ratio;
 }

@@ -1,6 +1,7 @@
 #include "client/catalog_item.h"
 
 #include "config/default_site.h"
+#include "support/memory_use.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -300,24 +301,6 @@ TEST(CatalogItems, StraightFromTheTextAsThroughTheRecords) {
       items_from_objects);
 }
 
-// Resident memory of the process in bytes, from /proc/self/status: "VmRSS:" now,
-// "VmHWM:" the peak since the last reset_peak.
-long long status_bytes(std::string_view key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.starts_with(key)) return std::stoll(line.substr(key.size())) * 1024;
-  }
-  return -1;
-}
-
-bool reset_peak() {
-  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
-  if (f == nullptr) return false;
-  const bool ok = std::fputs("5", f) >= 0;
-  return std::fclose(f) == 0 && ok;
-}
-
 // A home answer of a million tiny cards (46 MB) is read into items within six times its
 // size, counting the answer itself and everything else the process holds; once the answer
 // and the items are dropped, the reader holds nothing of it. Measured in a child process,
@@ -330,7 +313,7 @@ TEST(CatalogItems, ADenseHomeAnswerPeaksWithinSixTimesItsSize) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const long long at_start = status_bytes("VmRSS:");
+    const std::size_t at_start = testing::resident_bytes().value_or(0);
     std::string text;
     text.reserve(std::size_t{48} << 20);
     text += R"({"profile":"","rails":[)";
@@ -344,18 +327,19 @@ TEST(CatalogItems, ADenseHomeAnswerPeaksWithinSixTimesItsSize) {
       text += "]}";
     }
     text += "]}";
-    if (!reset_peak()) _exit(2);
+    if (!testing::reset_peak_resident()) _exit(2);
     auto items = items_from_json<HomeResponse>(text);
-    const long long peak = status_bytes("VmHWM:");
+    const double peak = static_cast<double>(testing::peak_resident_bytes().value_or(0));
     const double size = static_cast<double>(text.size());
     const bool read = items && items->size() == 1'000'000 && (*items)[999'999].section == "Rail 999";
     items = CatalogList();
     std::string().swap(text);
-    const long long held = status_bytes("VmRSS:") - at_start;
+    const double held =
+        static_cast<double>(testing::resident_bytes().value_or(0)) - static_cast<double>(at_start);
     std::printf("answer %.1f MB: peak %.2fx its size, held afterwards %.2fx\n", size / 1e6,
-                static_cast<double>(peak) / size, static_cast<double>(held) / size);
+                peak / size, held / size);
     std::fflush(stdout);
-    _exit(read && static_cast<double>(peak) <= 6 * size && static_cast<double>(held) <= 0.2 * size ? 0 : 1);
+    _exit(read && peak > 0 && peak <= 6 * size && held <= 0.2 * size ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -1,5 +1,6 @@
 #include "tui/reader.h"
 
+#include "support/memory_use.h"
 #include "tui/fake_backend.h"
 #include "tui/render.h"
 
@@ -159,28 +160,14 @@ TEST(ReaderFrame, GoesToTheLastPageAndBackToTheTop) {
   EXPECT_TRUE(frame[2].starts_with(" line 1 "));
 }
 
-// The process's peak resident size since the last reset (VmHWM), in bytes.
-std::size_t peak_resident_bytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      std::size_t kib = 0;
-      status >> kib;
-      return kib * 1024;
-    }
-    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-  return 0;
-}
-
 // A book of nothing but line feeds wraps to one line per byte: the most lines a book of
 // its size can have. Drawing it must not hold anything per line.
 TEST(ReaderFrame, ABookOfLineFeedsTakesAtMostSixTimesItsSize) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' own memory would be counted";
 #endif
-  if (!std::filesystem::exists("/proc/self/clear_refs")) GTEST_SKIP() << "no /proc/self/clear_refs";
+  if (!omb_desktop::testing::peak_resident_bytes())
+    GTEST_SKIP() << "the system does not tell the peak resident size";
   constexpr std::size_t kBook = std::size_t{64} << 20;
   struct Result {
     std::size_t growth;
@@ -193,8 +180,8 @@ TEST(ReaderFrame, ABookOfLineFeedsTakesAtMostSixTimesItsSize) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(fds[0]);
-    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-    const std::size_t before = peak_resident_bytes();
+    omb_desktop::testing::reset_peak_resident();  // the peak starts again from here
+    const std::size_t before = omb_desktop::testing::peak_resident_bytes().value_or(0);
     Result result{};
     {
       TuiState state = reading(kBook / 2);
@@ -204,7 +191,7 @@ TEST(ReaderFrame, ABookOfLineFeedsTakesAtMostSixTimesItsSize) {
                         frame[1].starts_with(" Reader: Book (line 33554433/67108864) ") &&
                         frame[2] == std::string(100, ' ');
     }
-    result.growth = peak_resident_bytes() - before;
+    result.growth = omb_desktop::testing::peak_resident_bytes().value_or(0) - before;
     const bool sent =
         ::write(fds[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
     ::_exit(sent ? 0 : 1);
