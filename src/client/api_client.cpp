@@ -124,34 +124,32 @@ std::expected<std::string, ClientError> ApiClient::fetch_text_url(std::string_vi
   return get_text_at(*built);
 }
 
-template <class T>
-std::expected<T, ClientError> ApiClient::get_json(std::string_view path,
-                                                  const std::vector<QueryPair>& pairs) const {
+template <class Decoded>
+std::expected<Decoded, ClientError> ApiClient::get_decoded(
+    std::string_view path, const std::vector<QueryPair>& pairs,
+    std::expected<Decoded, std::string> (*decode)(const std::string&)) const {
   auto built = build_url(path, pairs);
   if (!built) return std::unexpected(std::move(built.error()));
   auto text = get_text_at(*built);
   if (!text) return std::unexpected(std::move(text.error()));
-  auto record = decode_record<T>(*text);
-  if (!record) {
-    return std::unexpected(
-        ClientError::decode(std::string(built->href()), core::Cause{std::move(record.error()), {}}));
+  auto decoded = decode(*text);
+  if (!decoded) {
+    return std::unexpected(ClientError::decode(std::string(built->href()),
+                                               core::Cause{std::move(decoded.error()), {}}));
   }
-  return std::move(*record);
+  return std::move(*decoded);
+}
+
+template <class T>
+std::expected<T, ClientError> ApiClient::get_json(std::string_view path,
+                                                  const std::vector<QueryPair>& pairs) const {
+  return get_decoded(path, pairs, &decode_record<T>);
 }
 
 template <class Response>
 std::expected<CatalogList, ClientError> ApiClient::get_items(std::string_view path,
                                                              const std::vector<QueryPair>& pairs) const {
-  auto built = build_url(path, pairs);
-  if (!built) return std::unexpected(std::move(built.error()));
-  auto text = get_text_at(*built);
-  if (!text) return std::unexpected(std::move(text.error()));
-  auto items = items_from_json<Response>(*text);
-  if (!items) {
-    return std::unexpected(
-        ClientError::decode(std::string(built->href()), core::Cause{std::move(items.error()), {}}));
-  }
-  return std::move(*items);
+  return get_decoded(path, pairs, &items_from_json<Response>);
 }
 
 std::expected<HomeResponse, ClientError> ApiClient::home() const {

@@ -100,6 +100,12 @@ class ApiClient {
   ApiClient(std::string base_url, std::optional<std::string> profile,
             std::unique_ptr<CurlTransport> http);
 
+  // Requests `path` with `pairs` and decodes the answer with `decode`; a decoding failure
+  // is `Decode` with the request's address.
+  template <class Decoded>
+  [[nodiscard]] std::expected<Decoded, ClientError> get_decoded(
+      std::string_view path, const std::vector<QueryPair>& pairs,
+      std::expected<Decoded, std::string> (*decode)(const std::string&)) const;
   template <class T>
   [[nodiscard]] std::expected<T, ClientError> get_json(std::string_view path,
                                                        const std::vector<QueryPair>& pairs) const;

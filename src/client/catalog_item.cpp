@@ -253,7 +253,7 @@ CatalogList items_from_titled_groups(const std::vector<Group>& groups) {
 
 }  // namespace
 
-std::string gutenberg_fallback_text_url(std::uint64_t id) {
+std::string gutenberg_fallback_text_url(std::string_view id) {
   return fmt::format("{}/api/books/gutenberg/{}/text", config::kDefaultSiteUrl, id);
 }
 
@@ -502,16 +502,20 @@ namespace {
 
 template <class Shape>
 std::expected<void, std::string> decode_shape(const std::string& text, Shape& shape) {
-  static_assert(kDecodeSlack >= simdjson::SIMDJSON_PADDING);
-  std::expected<void, json::DecodeError> decoded;
-  if (text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING) {
-    decoded = json::decode_into(simdjson::padded_string_view(text), shape);
-  } else {
-    const simdjson::padded_string padded(text);
-    decoded = json::decode_into(padded, shape);
-  }
-  if (!decoded) return std::unexpected(std::move(decoded.error().text));
-  return {};
+  return decode_in_place(
+      text, [&](simdjson::padded_string_view padded) { return json::decode_into(padded, shape); });
+}
+
+// The items of an answer whose list `list` labels its own items (rails, search sections).
+template <class Shape, class Sink>
+std::expected<CatalogList, std::string> groups(const std::string& text,
+                                               json::Each<Sink> Shape::*list) {
+  Builder to;
+  Shape shape{};
+  (shape.*list).sink.to = &to;
+  if (auto decoded = decode_shape(text, shape); !decoded)
+    return std::unexpected(std::move(decoded.error()));
+  return std::move(to.list);
 }
 
 // An answer with one list of records, all under one label.
@@ -519,13 +523,9 @@ template <class Shape, class Sink>
 std::expected<CatalogList, std::string> one_list(const std::string& text,
                                                  json::Each<Sink> Shape::*list,
                                                  std::string_view section) {
-  Builder to;
-  Shape shape{};
-  (shape.*list).sink.to = &to;
-  if (auto decoded = decode_shape(text, shape); !decoded)
-    return std::unexpected(std::move(decoded.error()));
-  to.list.close_section(section);
-  return std::move(to.list);
+  auto items = groups(text, list);
+  if (items) items->close_section(section);
+  return items;
 }
 
 // An answer with two lists: the items of the first come first, whichever list the text
@@ -547,17 +547,6 @@ std::expected<CatalogList, std::string> two_lists(const std::string& text,
   tail.list.close_section(second_section);
   head.list.append(std::move(tail.list));
   return std::move(head.list);
-}
-
-template <class Shape, class Sink>
-std::expected<CatalogList, std::string> groups(const std::string& text,
-                                               json::Each<Sink> Shape::*list) {
-  Builder to;
-  Shape shape{};
-  (shape.*list).sink.to = &to;
-  if (auto decoded = decode_shape(text, shape); !decoded)
-    return std::unexpected(std::move(decoded.error()));
-  return std::move(to.list);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ struct CatalogItem {
 template <class Response>
 [[nodiscard]] std::expected<CatalogList, std::string> items_from_json(const std::string& text);
 
-// The text address of a Project Gutenberg book that names none: served by the default
-// site, whatever base address the program is configured for.
-[[nodiscard]] std::string gutenberg_fallback_text_url(std::uint64_t id);
+// The text address of a Project Gutenberg book that names none, by the book's identifier
+// in decimal: served by the default site, whatever base address the program is
+// configured for.
+[[nodiscard]] std::string gutenberg_fallback_text_url(std::string_view id);
 
 }  // namespace omb_desktop::client

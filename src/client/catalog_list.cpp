@@ -1,7 +1,6 @@
 #include "client/catalog_list.h"
 
 #include "client/catalog_item.h"
-#include "config/default_site.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,12 +76,6 @@ std::string_view take_text(const char*& in) {
 std::optional<std::string_view> viewed(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   return std::string_view(*text);
-}
-
-std::string gutenberg_text_url(std::string_view id) {
-  std::string url(config::kDefaultSiteUrl);
-  url.append("/api/books/gutenberg/").append(id).append("/text");
-  return url;
 }
 
 CatalogRow row_of(const CatalogItem& item) {
@@ -231,7 +224,7 @@ const CatalogItem CatalogList::operator[](std::size_t index) const {
   if (flags & kTextUrl) {
     item.text_url = std::string(take_text(in));
   } else if (flags & kGutenbergText) {
-    item.text_url = gutenberg_text_url(item.id);
+    item.text_url = gutenberg_fallback_text_url(item.id);
   }
   if (flags & kDetailPath) {
     item.detail_path = std::string(take_text(in));
@@ -241,12 +234,6 @@ const CatalogItem CatalogList::operator[](std::size_t index) const {
   }
   item.text_is_html = (flags & kTextIsHtml) != 0;
   return item;
-}
-
-std::size_t CatalogList::held_bytes() const noexcept {
-  std::size_t bytes = rows_.capacity() * sizeof(Ref) + sections_.capacity() * sizeof(Section);
-  for (const auto& block : blocks_) bytes += block.capacity();
-  return bytes;
 }
 
 bool operator==(const CatalogList& a, const CatalogList& b) {

@@ -66,9 +66,6 @@ class CatalogList {
   // Moves the rows of `tail` (all closed) after this list's rows.
   void append(CatalogList&& tail);
 
-  // Bytes held by the list (blocks, references and labels), for measurements.
-  [[nodiscard]] std::size_t held_bytes() const noexcept;
-
   friend bool operator==(const CatalogList& a, const CatalogList& b);
 
  private:

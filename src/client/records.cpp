@@ -5,15 +5,10 @@
 
 namespace omb_desktop::client {
 
-static_assert(kDecodeSlack >= simdjson::SIMDJSON_PADDING);
-
 template <class T>
 std::expected<T, std::string> decode_record(const std::string& text) {
-  auto decoded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING
-                     ? json::decode_padded<T>(simdjson::padded_string_view(text))
-                     : json::decode<T>(text);
-  if (!decoded) return std::unexpected(std::move(decoded.error().text));
-  return std::move(*decoded);
+  return decode_in_place(
+      text, [](simdjson::padded_string_view padded) { return json::decode_padded<T>(padded); });
 }
 
 // Every record can be decoded on its own (the tests read each one); the endpoints decode

@@ -3,7 +3,6 @@
 #include "core/utf8.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace omb_desktop::tui {
 
@@ -192,18 +191,15 @@ std::vector<std::string> WrappedText::lines(std::string_view text, std::size_t f
   if (first >= last) return {};
   if (empty_document_) return {std::string(kEmptyDocument)};
   if (repaired_) text = *repaired_;
-  // Not the text the marks were taken from: walk it from its start instead.
-  const bool same_text = repaired_ || text.size() == text_size_;
-  const std::size_t mark = same_text ? first / kStride : 0;
+  const std::size_t mark = first / kStride;
   LineCollector collector(mark * kStride, first, last);
-  walk_lines(text, same_text ? marks_[mark] : 0, limit_, collector);
+  walk_lines(text, marks_[mark], limit_, collector);
   return std::move(collector).take();
 }
 
 WrappedText wrap_document(std::string_view text, std::size_t width) {
   WrappedText out;
   out.limit_ = std::max(width, kMinimumWrapWidth);
-  out.text_size_ = text.size();
   // Word boundaries need whole characters: ill-formed bytes become U+FFFD first.
   if (!core::is_valid_utf8(text)) {
     out.repaired_ = core::decode_utf8_lossy(text);
@@ -221,16 +217,8 @@ WrappedText wrap_document(std::string_view text, std::size_t width) {
 }
 
 std::vector<std::string> wrap_text(std::string_view text, std::size_t width) {
-  std::string repaired;
-  if (!core::is_valid_utf8(text)) {
-    repaired = core::decode_utf8_lossy(text);
-    text = repaired;
-  }
-  LineCollector collector(0, 0, std::numeric_limits<std::size_t>::max());
-  walk_lines(text, 0, std::max(width, kMinimumWrapWidth), collector);
-  std::vector<std::string> lines = std::move(collector).take();
-  if (lines.empty()) lines.emplace_back(kEmptyDocument);
-  return lines;
+  const WrappedText wrapped = wrap_document(text, width);
+  return wrapped.lines(text, 0, wrapped.size());
 }
 
 }  // namespace omb_desktop::tui

@@ -33,13 +33,9 @@ class WrappedText {
   [[nodiscard]] std::size_t size() const { return count_; }
 
   // Lines `first` to `first + count - 1` (those that exist) of `text`, which must be the
-  // text this was made from (a text of another length is wrapped from its start).
+  // text this was made from.
   [[nodiscard]] std::vector<std::string> lines(std::string_view text, std::size_t first,
                                                std::size_t count) const;
-
-  [[nodiscard]] std::size_t bytes_used() const {
-    return marks_.capacity() * sizeof(std::size_t) + (repaired_ ? repaired_->capacity() : 0);
-  }
 
  private:
   friend WrappedText wrap_document(std::string_view text, std::size_t width);
@@ -48,7 +44,6 @@ class WrappedText {
   std::size_t count_ = 0;
   bool empty_document_ = false;          // no line at all: the placeholder is the one line
   std::vector<std::size_t> marks_;       // where lines 0, kStride, 2 kStride ... begin
-  std::size_t text_size_ = 0;            // bytes of the text the marks point into
   std::optional<std::string> repaired_;  // the text, when it has ill-formed bytes, with
                                          // those replaced by U+FFFD
 };
