@@ -1,21 +1,16 @@
 #include "config/paths.h"
 
+#include "core/environment.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 namespace omb_desktop::config {
 
 namespace {
-
-std::optional<std::string> env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
 
 // The home folder the user database gives the real user, when it names one.
 std::optional<std::string> home_of_real_user() {
@@ -35,14 +30,16 @@ std::optional<std::string> home_of_real_user() {
 }  // namespace
 
 std::filesystem::path default_config_path() {
-  std::optional<std::string> home = env("HOME");
+  std::optional<std::string> home = core::environment_variable("HOME");
   // Without HOME (as under some service managers) the settings still belong in the
   // user's home, not in whatever folder the program was started from.
   if (!home || home->empty()) {
     if (auto from_database = home_of_real_user()) home = std::move(from_database);
   }
-  return default_config_path_with(core::current_platform(), env("XDG_CONFIG_HOME"), env("APPDATA"),
-                                  std::move(home), env("USERPROFILE"));
+  return default_config_path_with(core::current_platform(),
+                                  core::environment_variable("XDG_CONFIG_HOME"),
+                                  core::environment_variable("APPDATA"), std::move(home),
+                                  core::environment_variable("USERPROFILE"));
 }
 
 }  // namespace omb_desktop::config

@@ -1,19 +1,14 @@
 // The launcher's view of a Linux host: PATH, the display server and the GPU render nodes.
 #include "window/launcher.h"
 
-#include <cstdlib>
+#include "core/environment.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace omb_desktop::window {
 
 namespace {
-
-std::optional<std::string> env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
 
 // A DRM render node (/dev/dri/renderD128 and so on) is what VA-API decodes through.
 bool has_render_node() {
@@ -29,8 +24,8 @@ bool has_render_node() {
 LauncherHost current_host() {
   LauncherHost host;
   host.platform = core::Platform::Linux;
-  host.path_env = env("PATH");
-  const auto wayland_display = env("WAYLAND_DISPLAY");
+  host.path_env = core::environment_variable("PATH");
+  const auto wayland_display = core::environment_variable("WAYLAND_DISPLAY");
   host.wayland = wayland_display && !wayland_display->empty();
   host.vaapi = has_render_node();
   return host;

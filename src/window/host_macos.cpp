@@ -2,21 +2,16 @@
 // and the running executable (the shell may ship beside it).
 #include "window/launcher.h"
 
+#include "core/environment.h"
+
 #include <mach-o/dyld.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace omb_desktop::window {
 
 namespace {
-
-std::optional<std::string> env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
 
 std::optional<std::filesystem::path> executable_path() {
   std::uint32_t size = 0;
@@ -31,8 +26,9 @@ std::optional<std::filesystem::path> executable_path() {
 LauncherHost current_host() {
   LauncherHost host;
   host.platform = core::Platform::MacOS;
-  host.path_env = env("PATH");
-  if (auto shell = env("OMB_DESKTOP_SHELL"); shell && !shell->empty()) host.desktop_shell = *shell;
+  host.path_env = core::environment_variable("PATH");
+  if (auto shell = core::environment_variable("OMB_DESKTOP_SHELL"); shell && !shell->empty())
+    host.desktop_shell = *shell;
   host.executable = executable_path();
   return host;
 }

@@ -1,11 +1,11 @@
 #include "window/launch.h"
 
+#include "core/environment.h"
 #include "window/launcher.h"
 #include "window/lock.h"
 #include "window/process.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 namespace omb_desktop::window {
@@ -37,16 +37,6 @@ std::expected<void, WindowError> judge_window_end(std::string_view program,
   return {};
 }
 
-namespace {
-
-std::optional<std::string> env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
-}  // namespace
-
 std::expected<void, WindowError> launch(config::DesktopConfig& settings, const LaunchOptions& options) {
   // The overrides become the stored defaults before anything can fail further on.
   apply_launch_overrides(settings, options);
@@ -54,7 +44,8 @@ std::expected<void, WindowError> launch(config::DesktopConfig& settings, const L
     return std::unexpected(WindowError::from_config(std::move(saved.error())));
   }
   if (auto session =
-          check_graphical_session(core::current_platform(), env("DISPLAY"), env("WAYLAND_DISPLAY"));
+          check_graphical_session(core::current_platform(), core::environment_variable("DISPLAY"),
+                                  core::environment_variable("WAYLAND_DISPLAY"));
       !session) {
     return session;
   }
