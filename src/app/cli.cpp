@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include "config/default_site.h"
+#include "core/version.h"
 
 #include <array>
 #include <variant>
@@ -61,7 +62,7 @@ const std::array<OptionSpec, kRows.size()> kSpecs = [] {
 }();
 
 constexpr cli::CommandSpec kCommand{
-    "omb-desktop", "0.14.0",
+    core::kProgramName, core::kVersion,
     "Ombrevale dedicated desktop window, native terminal browser (--tui), and hardware energy meter",
     kSpecs};
 

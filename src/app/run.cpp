@@ -2,10 +2,10 @@
 
 #include "app/cli.h"
 #include "config/desktop_config.h"
+#include "config/overrides.h"
 #include "config/paths.h"
 #include "core/error.h"
 #include "core/standard_streams.h"
-#include "core/utf8.h"
 #include "energy/report.h"
 #include "tui/run_tui.h"
 #include "window/launch.h"
@@ -47,19 +47,6 @@ int print(std::string_view text) {
   return 0;
 }
 
-// Folds --url and --profile into the loaded settings.
-void apply_overrides(const Cli& cli, config::DesktopConfig& settings) {
-  if (cli.url) settings.base_url = *cli.url;
-  if (cli.profile) {
-    const std::string_view trimmed = core::trim(*cli.profile);
-    if (trimmed.empty()) {
-      settings.profile.reset();
-    } else {
-      settings.profile = std::string(trimmed);
-    }
-  }
-}
-
 int run_job(int argc, char** argv) {
   std::vector<std::string_view> args;
   args.reserve(argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
@@ -80,7 +67,14 @@ int run_job(int argc, char** argv) {
   const std::filesystem::path config_path = cli->config ? *cli->config : config::default_config_path();
   auto settings = config::DesktopConfig::load_from(config_path);
   if (!settings) return fail(core::to_error(settings.error()));
-  apply_overrides(*cli, *settings);
+  // --url and --profile hold for every job; --tv is stored by the terminal browser here,
+  // while the window job folds --tv, --width and --height itself when it launches, and
+  // --print-url passes --tv along with the request only.
+  config::apply_overrides(*settings, config::SettingsOverrides{
+                                         .base_url = cli->url,
+                                         .profile = cli->profile,
+                                         .tv = cli->tui && !cli->print_url && cli->tv,
+                                     });
 
   if (cli->print_url) {
     auto address = settings->launch_url(cli->tv, std::nullopt);
@@ -89,7 +83,6 @@ int run_job(int argc, char** argv) {
   }
 
   if (cli->tui) {
-    if (cli->tv) settings->tv_mode = true;
     if (auto saved = settings->save_to(config_path); !saved) {
       return fail(core::to_error(saved.error()));
     }

@@ -1,6 +1,6 @@
 #include "client/api_client.h"
 
-#include "config/default_site.h"
+#include "config/launch_url.h"
 #include "core/utf8.h"
 
 #include <fmt/format.h>
@@ -11,13 +11,6 @@ namespace {
 
 // The part of a failed answer's body kept for the message, in characters.
 constexpr std::size_t kStatusBodyChars = 240;
-
-std::optional<std::string> normalise_profile(std::optional<std::string_view> profile) {
-  if (!profile) return std::nullopt;
-  const std::string_view trimmed = core::trim(*profile);
-  if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
-}
 
 core::Cause cause_of(const url::ParseError& e) { return core::to_cause(e); }
 
@@ -39,18 +32,19 @@ std::expected<ApiClient, ClientError> ApiClient::create(std::string_view base_ur
 std::expected<ApiClient, ClientError> ApiClient::create(std::string_view base_url,
                                                         std::optional<std::string_view> profile,
                                                         TransportOptions options) {
-  std::string text(core::trim(base_url));
-  if (text.empty()) text = std::string(config::kDefaultSiteUrl);
-  auto parsed = url::parse(text);
-  if (!parsed) return std::unexpected(ClientError::invalid_url(text, cause_of(parsed.error())));
+  auto normalised = config::normalize_base_url(base_url);
+  if (!normalised) {
+    return std::unexpected(ClientError::invalid_url(std::move(normalised.error().url),
+                                                    std::move(normalised.error().source)));
+  }
 
   options.user_agent = std::string(kUserAgent);
   auto http = CurlTransport::create(std::move(options));
-  if (!http) return std::unexpected(ClientError::http(text, std::move(http.error())));
-
-  std::string normalised(parsed->href());
-  while (!normalised.empty() && normalised.back() == '/') normalised.pop_back();
-  return ApiClient(std::move(normalised), normalise_profile(profile),
+  if (!http) {
+    return std::unexpected(ClientError::http(std::string(config::base_url_or_default(base_url)),
+                                             std::move(http.error())));
+  }
+  return ApiClient(std::move(*normalised), core::trimmed_or_none(profile),
                    std::make_unique<CurlTransport>(std::move(*http)));
 }
 
@@ -59,7 +53,7 @@ ApiClient::ApiClient(std::string base_url, std::optional<std::string> profile,
     : base_url_(std::move(base_url)), profile_(std::move(profile)), http_(std::move(http)) {}
 
 void ApiClient::set_profile(std::optional<std::string_view> profile) {
-  profile_ = normalise_profile(profile);
+  profile_ = core::trimmed_or_none(profile);
 }
 
 std::expected<url::Url, ClientError> ApiClient::build_url(std::string_view path,

@@ -7,6 +7,7 @@
 #include "client/client_error.h"
 #include "client/curl_transport.h"
 #include "client/records.h"
+#include "core/version.h"
 #include "url/url.h"
 
 #include <expected>
@@ -19,7 +20,7 @@
 
 namespace omb_desktop::client {
 
-inline constexpr std::string_view kUserAgent = "omb-desktop/0.14.0";
+inline constexpr std::string_view kUserAgent = core::kUserAgent;
 
 using QueryPair = std::pair<std::string_view, std::string_view>;
 

@@ -22,16 +22,6 @@ ClientError ClientError::decode(std::string url, core::Cause source) {
   return ClientError{Kind::Decode, std::move(url), 0, {}, std::move(source)};
 }
 
-const char* kind_name(ClientError::Kind kind) noexcept {
-  switch (kind) {
-    case ClientError::Kind::InvalidUrl: return "InvalidUrl";
-    case ClientError::Kind::Http: return "Http";
-    case ClientError::Kind::ApiStatus: return "ApiStatus";
-    case ClientError::Kind::Decode: return "Decode";
-  }
-  return "Unknown";
-}
-
 std::string ClientError::message() const {
   switch (kind) {
     case Kind::InvalidUrl: return fmt::format("invalid URL '{}': {}", url, source.message);
@@ -45,13 +35,6 @@ std::string ClientError::message() const {
 std::vector<std::string> ClientError::causes() const {
   if (kind == Kind::ApiStatus) return {};
   return source.chain();
-}
-
-std::string ClientError::debug() const {
-  if (kind == Kind::ApiStatus) {
-    return fmt::format("ApiStatus {{ url: {:?}, status: {}, body: {:?} }}", url, status, body);
-  }
-  return fmt::format("{} {{ url: {:?}, source: {:?} }}", kind_name(kind), url, source.message);
 }
 
 }  // namespace omb_desktop::client

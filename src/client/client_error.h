@@ -26,10 +26,6 @@ struct ClientError {
   [[nodiscard]] std::string message() const;
   // Empty for ApiStatus, whose body is already part of the message.
   [[nodiscard]] std::vector<std::string> causes() const;
-  // The case name and its fields, for test failures and debugging.
-  [[nodiscard]] std::string debug() const;
 };
-
-[[nodiscard]] const char* kind_name(ClientError::Kind kind) noexcept;
 
 }  // namespace omb_desktop::client

@@ -12,16 +12,18 @@ namespace omb_desktop::config {
 struct ConfigError {
   enum class Kind { Read, Parse, Write, InvalidUrl };
 
-  Kind kind;
-  std::filesystem::path path;  // Read, Parse, Write
-  std::string url;             // InvalidUrl
-  core::Cause source;          // the file-system, JSON or address error underneath
+  Kind kind = Kind::Read;
+  std::filesystem::path path{};  // Read, Parse, Write
+  std::string url{};             // InvalidUrl
+  core::Cause source{};          // the file-system, JSON or address error underneath
+
+  [[nodiscard]] static ConfigError read(std::filesystem::path path, core::Cause source);
+  [[nodiscard]] static ConfigError parse(std::filesystem::path path, core::Cause source);
+  [[nodiscard]] static ConfigError write(std::filesystem::path path, core::Cause source);
+  [[nodiscard]] static ConfigError invalid_url(std::string url, core::Cause source);
 
   [[nodiscard]] std::string message() const;
   [[nodiscard]] std::vector<std::string> causes() const { return source.chain(); }
 };
-
-// A path as shown to the user (invalid UTF-8 replaced).
-[[nodiscard]] std::string display_path(const std::filesystem::path& path);
 
 }  // namespace omb_desktop::config

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace omb_desktop::json {
 
 template <>
@@ -51,6 +53,11 @@ constexpr unsigned kNewFileMode = 0600;
 
 }  // namespace
 
+WindowSize clamp_window_size(WindowSize size) noexcept {
+  return WindowSize{std::max(size.width, kMinWindowSize.width),
+                    std::max(size.height, kMinWindowSize.height)};
+}
+
 std::string encode(const DesktopConfig& c) {
   return fmt::format(
       "{{\n"
@@ -85,24 +92,20 @@ std::expected<DesktopConfig, core::Cause> decode(std::string_view text) {
 
 std::expected<DesktopConfig, ConfigError> DesktopConfig::load_from(
     const std::filesystem::path& path) {
-  auto text = read_text_file(path);
+  auto text = core::read_text_file(path, kSettingsFileRules);
   if (!text) {
     if (text.error() == std::errc::no_such_file_or_directory) return DesktopConfig{};
-    return std::unexpected(ConfigError{ConfigError::Kind::Read, path, {}, core::os_cause(text.error())});
-  }
-  if (!core::is_valid_utf8(*text)) {
-    return std::unexpected(ConfigError{ConfigError::Kind::Read, path, {},
-                                       core::Cause{"stream did not contain valid UTF-8", {}}});
+    return std::unexpected(ConfigError::read(path, core::os_cause(text.error())));
   }
   if (is_blank(*text)) return DesktopConfig{};
   auto config = decode(*text);
-  if (!config) return std::unexpected(ConfigError{ConfigError::Kind::Parse, path, {}, config.error()});
+  if (!config) return std::unexpected(ConfigError::parse(path, std::move(config.error())));
   return std::move(*config);
 }
 
 std::expected<void, ConfigError> DesktopConfig::save_to(const std::filesystem::path& path) const {
   auto write_error = [](const std::filesystem::path& p, std::error_code ec) {
-    return std::unexpected(ConfigError{ConfigError::Kind::Write, p, {}, core::os_cause(ec)});
+    return std::unexpected(ConfigError::write(p, core::os_cause(ec)));
   };
   const std::filesystem::path parent = path.parent_path();
   if (!parent.empty()) {

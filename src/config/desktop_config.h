@@ -22,6 +22,20 @@ struct WindowGeometry {
   bool operator==(const WindowGeometry&) const = default;
 };
 
+// A window's size in pixels.
+struct WindowSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The smallest desktop window; a smaller size, asked for or stored, is raised to it.
+inline constexpr WindowSize kMinWindowSize{480, 360};
+
+// `size` with each side raised to the smallest window's, on its own.
+[[nodiscard]] WindowSize clamp_window_size(WindowSize size) noexcept;
+
 struct DesktopConfig {
   std::string base_url{kDefaultSiteUrl};
   std::optional<std::string> profile;

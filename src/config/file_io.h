@@ -1,6 +1,8 @@
 #pragma once
-// The few file operations the settings file needs, with the operating system's error
-// codes kept for the report.
+// The few file operations the settings file needs besides reading it (core/file.h), with
+// the operating system's error codes kept for the report.
+#include "core/file.h"
+
 #include <cstddef>
 #include <expected>
 #include <filesystem>
@@ -11,21 +13,9 @@
 
 namespace omb_desktop::config {
 
-// The most a settings file may hold; anything larger is refused unread.
-inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
-
-// The settings file's own refusals, reported like the system's errors.
-enum class FileError {
-  NotRegularFile = 1,  // "not a regular file"
-  TooLarge,            // "file is larger than 1 MiB"
-};
-[[nodiscard]] std::error_code make_error_code(FileError e) noexcept;
-
-// The whole file as bytes. Never blocks on a pipe or device: anything but a regular file
-// (or a folder, EISDIR) is NotRegularFile, and more than kMaxFileBytes, also when the
-// file grows while it is read, is TooLarge.
-[[nodiscard]] std::expected<std::string, std::error_code> read_text_file(
-    const std::filesystem::path& path);
+// How the settings file is read: only a regular file, of at most 1 MiB.
+inline constexpr core::ReadRules kSettingsFileRules{.regular_file_only = true,
+                                                    .at_most_1_mib = true};
 
 // `path` itself, or, when it is a symbolic link, the end of its chain of links (which
 // need not exist).
@@ -33,7 +23,7 @@ enum class FileError {
     const std::filesystem::path& path);
 
 // The permission bits of the file at `path`, or none when there is no file. A folder is
-// EISDIR and anything else that is not a regular file is NotRegularFile.
+// EISDIR and anything else that is not a regular file is core::FileError::NotRegularFile.
 [[nodiscard]] std::expected<std::optional<unsigned>, std::error_code> file_permissions(
     const std::filesystem::path& path);
 
@@ -58,6 +48,3 @@ void remove_file(const std::filesystem::path& path) noexcept;
 [[nodiscard]] std::expected<std::string, std::error_code> random_hex(std::size_t length);
 
 }  // namespace omb_desktop::config
-
-template <>
-struct std::is_error_code_enum<omb_desktop::config::FileError> : std::true_type {};

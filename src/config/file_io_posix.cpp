@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -43,37 +42,10 @@ class Fd {
 
 std::error_code not_regular(mode_t mode) {
   if (S_ISDIR(mode)) return {EISDIR, std::system_category()};
-  return make_error_code(FileError::NotRegularFile);
+  return make_error_code(core::FileError::NotRegularFile);
 }
 
 }  // namespace
-
-std::expected<std::string, std::error_code> read_text_file(const std::filesystem::path& path) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) return std::unexpected(last_error());
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
-  if (!S_ISREG(st.st_mode)) return std::unexpected(not_regular(st.st_mode));
-  if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
-    return std::unexpected(make_error_code(FileError::TooLarge));
-  }
-  std::string out;
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[16384];
-  while (true) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(last_error());
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-    // The file may grow while it is read.
-    if (out.size() > kMaxFileBytes) return std::unexpected(make_error_code(FileError::TooLarge));
-  }
-  return out;
-}
 
 std::expected<std::filesystem::path, std::error_code> resolve_links(
     const std::filesystem::path& path) {

@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 3> kOwnParameters = {"tv", "app", "profil
 
 std::unexpected<ConfigError> invalid_url(std::string_view text, const url::ParseError& error) {
   return std::unexpected(
-      ConfigError{ConfigError::Kind::InvalidUrl, {}, std::string(text), core::Cause{error.description, {}}});
+      ConfigError::invalid_url(std::string(text), core::Cause{error.description, {}}));
 }
 
 void append_pair(std::string& query, std::string_view name, std::string_view value) {
@@ -37,14 +37,22 @@ std::string ascii_lower(std::string_view s) {
 
 }  // namespace
 
-std::expected<std::string, ConfigError> DesktopConfig::normalized_base_url() const {
+std::string_view base_url_or_default(std::string_view base_url) noexcept {
   const std::string_view trimmed = core::trim(base_url);
-  const std::string_view text = trimmed.empty() ? kDefaultSiteUrl : trimmed;
+  return trimmed.empty() ? kDefaultSiteUrl : trimmed;
+}
+
+std::expected<std::string, ConfigError> normalize_base_url(std::string_view base_url) {
+  const std::string_view text = base_url_or_default(base_url);
   auto parsed = url::parse(text);
   if (!parsed) return invalid_url(text, parsed.error());
   std::string href(parsed->href());
   while (!href.empty() && href.back() == '/') href.pop_back();
   return href;
+}
+
+std::expected<std::string, ConfigError> DesktopConfig::normalized_base_url() const {
+  return normalize_base_url(base_url);
 }
 
 std::expected<std::string, ConfigError> DesktopConfig::launch_url(
@@ -74,10 +82,7 @@ std::expected<std::string, ConfigError> DesktopConfig::launch_url(
   }
   if (tv || tv_mode) append_pair(query, "tv", "1");
   append_pair(query, "app", "desktop");
-  if (profile) {
-    const std::string_view trimmed = core::trim(*profile);
-    if (!trimmed.empty()) append_pair(query, "profile", trimmed);
-  }
+  if (const auto trimmed = core::trimmed_or_none(profile)) append_pair(query, "profile", *trimmed);
   address.set_query(query);
   return std::string(address.href());
 }

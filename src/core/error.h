@@ -1,8 +1,13 @@
 #pragma once
-// The error chain shared by every module. Each module has its own error type (a
-// kind plus the fields of that kind) with one fixed message per kind; what caused it
-// travels along as a `Cause`, a flattened chain of messages, so that `main` can print
-// the whole story in one report.
+// The error chain shared by every module. Each module has its own error type, built one
+// way: a `Kind` enumeration, one named static constructor per kind, `message()` (one
+// fixed message per kind) and `causes()`. What caused it travels along as a `Cause`, a
+// flattened chain of messages, so that `main` can print the whole story in one report.
+//
+// A message already names its direct cause: it ends with ": " and that cause's message.
+// `causes()` still lists the direct cause first, then whatever caused it in turn, so the
+// report shows the direct cause twice: at the end of the "Error: " line and as the first
+// line under "Caused by:".
 #include <concepts>
 #include <string>
 #include <system_error>

@@ -59,6 +59,11 @@ std::string decode_utf8_lossy(std::string_view bytes) {
   if (is_valid_utf8(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() + 16);
+  append_utf8_lossy(out, bytes);
+  return out;
+}
+
+void append_utf8_lossy(std::string& out, std::string_view bytes) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     std::size_t sub;
@@ -71,7 +76,6 @@ std::string decode_utf8_lossy(std::string_view bytes) {
       pos += n;
     }
   }
-  return out;
 }
 
 char32_t next_code_point(std::string_view text, std::size_t& pos) noexcept {
@@ -166,6 +170,13 @@ std::string_view trim(std::string_view text) noexcept {
     end = start;
   }
   return text.substr(begin, end - begin);
+}
+
+std::optional<std::string> trimmed_or_none(std::optional<std::string_view> text) {
+  if (!text) return std::nullopt;
+  const std::string_view trimmed = trim(*text);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
 }
 
 }  // namespace omb_desktop::core

@@ -2,6 +2,7 @@
 // Small UTF-8 helpers shared by the modules: validation, lossy decoding, counting and
 // cutting by characters (Unicode scalar values).
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace omb_desktop::core {
 // `bytes` as UTF-8 text, every ill-formed sequence replaced by U+FFFD (one replacement
 // per maximal ill-formed subpart, as the Unicode Standard recommends).
 [[nodiscard]] std::string decode_utf8_lossy(std::string_view bytes);
+
+// Appends `bytes` to `out` decoded the same way.
+void append_utf8_lossy(std::string& out, std::string_view bytes);
 
 // Decodes the character starting at `pos` of well-formed UTF-8 text and advances `pos`.
 [[nodiscard]] char32_t next_code_point(std::string_view text, std::size_t& pos) noexcept;
@@ -32,5 +36,8 @@ void append_utf8(std::string& out, char32_t cp);
 
 // `text` without Unicode white space at either end.
 [[nodiscard]] std::string_view trim(std::string_view text) noexcept;
+
+// `text` trimmed, or none when nothing is left or there was no text ("blank means none").
+[[nodiscard]] std::optional<std::string> trimmed_or_none(std::optional<std::string_view> text);
 
 }  // namespace omb_desktop::core

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/file.h"
+#include "core/path.h"
 #include "core/utf8.h"
-#include "energy/reader_platform.h"
 
 namespace omb_desktop::energy {
 namespace {
@@ -22,16 +23,6 @@ constexpr std::string_view kZonePrefix = "intel-rapl:";
 
 bool is_denied(std::error_code ec) {
   return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
-}
-
-// A path as the user should see it: its text, with bytes that are not UTF-8 replaced.
-std::string display(const fs::path& path) {
-  if constexpr (std::is_same_v<fs::path::value_type, char>) {
-    return core::decode_utf8_lossy(path.native());
-  } else {
-    auto text = path.u8string();
-    return core::decode_utf8_lossy(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
-  }
 }
 
 // A directory entry's name as UTF-8 text, or nothing when it is not valid UTF-8.
@@ -49,19 +40,10 @@ std::optional<std::string> utf8_name(const fs::path& name) {
   }
 }
 
-// Why reading a text file failed: the operating system's reason, or text that is not UTF-8.
-struct ReadFailure {
-  std::error_code code;  // empty when the bytes were read but are not UTF-8
-  [[nodiscard]] std::string message() const {
-    return code ? core::os_message(code) : std::string("stream did not contain valid UTF-8");
-  }
-};
-
-std::expected<std::string, ReadFailure> read_text(const fs::path& path) {
-  auto bytes = read_file_bytes(path);
-  if (!bytes) return std::unexpected(ReadFailure{bytes.error()});
-  if (!core::is_valid_utf8(*bytes)) return std::unexpected(ReadFailure{});
-  return std::move(*bytes);
+// A counter file's text, read to its end whatever the file is (the kernel's files are
+// small, and no size is known for them in advance).
+std::expected<std::string, std::error_code> read_text(const fs::path& path) {
+  return core::read_text_file(path, core::ReadRules{});
 }
 
 std::optional<std::uint64_t> read_number(const fs::path& path) {
@@ -106,13 +88,16 @@ EnergyAvailability read_rapl_from_dir(const fs::path& dir) {
   fs::directory_iterator it(dir, ec);
   if (ec) {
     if (ec == std::errc::no_such_file_or_directory) {
-      return rapl_unavailable(fmt::format("{} not found (VM, container, or non-RAPL CPU).", display(dir)));
+      return rapl_unavailable(
+          fmt::format("{} not found (VM, container, or non-RAPL CPU).", core::display_path(dir)));
     }
     if (is_denied(ec)) {
       return rapl_unavailable(
-          fmt::format("Permission denied reading {} (kernel restricts powercap access).", display(dir)));
+          fmt::format("Permission denied reading {} (kernel restricts powercap access).",
+                      core::display_path(dir)));
     }
-    return rapl_unavailable(fmt::format("Failed to inspect {}: {}", display(dir), core::os_message(ec)));
+    return rapl_unavailable(
+        fmt::format("Failed to inspect {}: {}", core::display_path(dir), core::os_message(ec)));
   }
 
   // The package zones, by name. Listing looks at names only, never at an entry's status,
@@ -140,16 +125,17 @@ EnergyAvailability read_rapl_from_dir(const fs::path& dir) {
     fs::path counter = zone / "energy_uj";
     auto text = read_text(counter);
     if (!text) {
-      if (is_denied(text.error().code)) {
+      if (is_denied(text.error())) {
         denied = true;
       } else {
-        latest_failure = fmt::format("Failed reading {}: {}", display(counter), text.error().message());
+        latest_failure = fmt::format("Failed reading {}: {}", core::display_path(counter),
+                                     core::os_message(text.error()));
       }
       continue;
     }
     auto energy = parse_counter(*text);
     if (!energy) {
-      latest_failure = fmt::format("Non-numeric energy_uj in {}", display(counter));
+      latest_failure = fmt::format("Non-numeric energy_uj in {}", core::display_path(counter));
       continue;
     }
     std::uint64_t range = read_number(zone / "max_energy_range_uj").value_or(0);

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "core/utf8.h"
 #include "url/percent_encoding.h"
-#include "url/utf8.h"
 
 namespace omb_desktop::url {
 namespace {
@@ -14,9 +14,9 @@ std::string decode_piece(std::string_view piece) {
     if (c == '+') c = ' ';
   }
   bytes = percent_decode(bytes);
-  if (detail::is_valid_utf8(bytes)) return bytes;
+  if (core::is_valid_utf8(bytes)) return bytes;
   std::string text;
-  detail::append_utf8_lossy(text, bytes);
+  core::append_utf8_lossy(text, bytes);
   return text;
 }
 
@@ -55,12 +55,12 @@ std::vector<std::pair<std::string, std::string>> parse_form_urlencoded(std::stri
 }
 
 void append_form_urlencoded(std::string& out, std::string_view text) {
-  if (detail::is_valid_utf8(text)) {
+  if (core::is_valid_utf8(text)) {
     append_encoded(out, text);
     return;
   }
   std::string scalar_values;
-  detail::append_utf8_lossy(scalar_values, text);
+  core::append_utf8_lossy(scalar_values, text);
   append_encoded(out, scalar_values);
 }
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/utf8.h"
 #include "url/idna.h"
 #include "url/percent_encoding.h"
-#include "url/utf8.h"
 
 namespace omb_desktop::url::detail {
 namespace {
@@ -113,7 +113,7 @@ bool is_ascii(std::string_view text) noexcept {
 const char* append_domain(std::string& out, std::string_view domain) {
   if (is_ascii(domain)) return append_ascii_domain(out, domain);
   // An invalid sequence decodes to U+FFFD, which IDNA disallows.
-  if (!is_valid_utf8(domain)) return kInvalidDomain;
+  if (!core::is_valid_utf8(domain)) return kInvalidDomain;
   // U+0000 is a forbidden domain code point that nothing maps away; failing here also
   // keeps it away from libidn2's NUL-terminated strings. (Other forbidden ASCII characters
   // can still compose with what follows: "<" and U+0338 are U+226E.)

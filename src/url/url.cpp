@@ -3,9 +3,9 @@
 #include <charconv>
 #include <utility>
 
+#include "core/utf8.h"
 #include "url/host.h"
 #include "url/percent_encoding.h"
-#include "url/utf8.h"
 
 namespace omb_desktop::url {
 namespace {
@@ -691,12 +691,12 @@ std::expected<Url, ParseError> parse_with(std::string_view input, const Url* bas
     if (c == '\t' || c == '\n' || c == '\r') needs_copy = true;
     if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
   }
-  if (!ascii && !detail::is_valid_utf8(input)) needs_copy = true;
+  if (!ascii && !core::is_valid_utf8(input)) needs_copy = true;
   std::string cleaned;
   if (needs_copy) {
     // Tabs and newlines anywhere are removed; ill-formed UTF-8 is read as U+FFFD.
     std::string decoded;
-    detail::append_utf8_lossy(decoded, input);
+    core::append_utf8_lossy(decoded, input);
     cleaned.reserve(decoded.size());
     for (char c : decoded) {
       if (c != '\t' && c != '\n' && c != '\r') cleaned += c;

@@ -5,16 +5,9 @@
 #include "window/lock.h"
 #include "window/process.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace omb_desktop::window {
-
-void apply_launch_overrides(config::DesktopConfig& settings, const LaunchOptions& options) {
-  if (options.width) settings.window.width = std::max(*options.width, kMinWindowWidth);
-  if (options.height) settings.window.height = std::max(*options.height, kMinWindowHeight);
-  if (options.tv) settings.tv_mode = true;
-}
 
 bool uses_single_instance_lock(core::Platform platform) { return platform == core::Platform::Linux; }
 

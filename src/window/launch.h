@@ -13,11 +13,6 @@
 
 namespace omb_desktop::window {
 
-// Folds the command line's size and TV requests into the settings: a given width or
-// height (raised to the smallest window size) replaces the stored one, and a TV request
-// turns TV mode on for good. Nothing else changes.
-void apply_launch_overrides(config::DesktopConfig& settings, const LaunchOptions& options);
-
 // Whether the platform keeps to one desktop window per user (Linux).
 [[nodiscard]] bool uses_single_instance_lock(core::Platform platform);
 

@@ -1,7 +1,8 @@
 #include "window/launcher.h"
 
-#include "config/config_error.h"
+#include "config/overrides.h"
 #include "config/paths.h"
+#include "core/path.h"
 #include "core/utf8.h"
 #include "window/windows_command.h"
 
@@ -23,7 +24,7 @@ std::string path_argument(const std::filesystem::path& path) {
   if constexpr (std::is_same_v<std::filesystem::path::value_type, char>) {
     return path.native();
   } else {
-    return config::display_path(path);
+    return core::display_path(path);
   }
 }
 
@@ -52,6 +53,12 @@ std::vector<Candidate> candidates(const config::DesktopConfig& settings, const L
 }
 
 }  // namespace
+
+void apply_launch_overrides(config::DesktopConfig& settings, const LaunchOptions& options) {
+  config::apply_overrides(settings,
+                          config::SettingsOverrides{
+                              .tv = options.tv, .width = options.width, .height = options.height});
+}
 
 std::vector<std::string> build_chromium_args(std::string_view address, std::uint32_t width,
                                              std::uint32_t height, const std::filesystem::path& profile_dir,
@@ -133,11 +140,14 @@ std::vector<std::string> fixed_launcher_candidates(Platform platform) {
 std::expected<WindowCommand, WindowError> resolve_window_command(const config::DesktopConfig& settings,
                                                                  const LaunchOptions& options,
                                                                  const LauncherHost& host) {
-  auto address = settings.launch_url(options.tv, options.start_path);
+  // The window opens as the launch would store it: with the size and TV overrides.
+  config::DesktopConfig effective = settings;
+  apply_launch_overrides(effective, options);
+  auto address = effective.launch_url(false, options.start_path);
   if (!address) return std::unexpected(WindowError::from_config(std::move(address.error())));
 
-  const std::uint32_t width = std::max(options.width.value_or(settings.window.width), kMinWindowWidth);
-  const std::uint32_t height = std::max(options.height.value_or(settings.window.height), kMinWindowHeight);
+  const auto [width, height] =
+      config::clamp_window_size({effective.window.width, effective.window.height});
   const std::filesystem::path profile_dir = config::browser_profile_dir(options.config_path);
   // Hardware decoding and Wayland switches concern Linux only.
   const bool linux_host = host.platform == Platform::Linux;

@@ -16,9 +16,10 @@
 
 namespace omb_desktop::window {
 
-// The smallest window the launcher opens; smaller sizes are raised to these.
-inline constexpr std::uint32_t kMinWindowWidth = 480;
-inline constexpr std::uint32_t kMinWindowHeight = 360;
+// Folds the command line's size and TV requests into the settings: a given width or
+// height (raised to the smallest window size) replaces the stored one, and a TV request
+// turns TV mode on for good. Nothing else changes (see config::apply_overrides).
+void apply_launch_overrides(config::DesktopConfig& settings, const LaunchOptions& options);
 
 // What the resolution needs to know about the machine it runs on.
 struct LauncherHost {

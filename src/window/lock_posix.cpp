@@ -1,14 +1,16 @@
 #include "window/lock.h"
 
+#include "core/environment.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace omb_desktop::window {
 
@@ -20,8 +22,8 @@ std::error_code last_error() { return {errno, std::system_category()}; }
 
 std::filesystem::path default_lock_path() {
   std::optional<std::filesystem::path> runtime_dir;
-  if (const char* value = std::getenv("XDG_RUNTIME_DIR"); value != nullptr && *value != '\0') {
-    runtime_dir = value;
+  if (auto value = core::environment_variable("XDG_RUNTIME_DIR"); value && !value->empty()) {
+    runtime_dir = std::move(*value);
   }
   std::error_code ec;
   std::filesystem::path temp_dir = std::filesystem::temp_directory_path(ec);

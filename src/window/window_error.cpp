@@ -1,5 +1,7 @@
 #include "window/window_error.h"
 
+#include "core/path.h"
+
 #include <fmt/format.h>
 
 #include <utility>
@@ -64,12 +66,12 @@ std::string WindowError::message() const {
       return fmt::format("configuration error: {}", config.message());
     case Kind::AlreadyRunning:
       return fmt::format("an Ombrevale desktop window is already running (lock: {})",
-                         config::display_path(path));
+                         core::display_path(path));
     case Kind::NoLauncherFound:
       return "no suitable browser or WebView launcher found on PATH";
     case Kind::Lock:
-      return fmt::format("failed to acquire single-instance lock at {}: {}", config::display_path(path),
-                         core::os_message(os_error));
+      return fmt::format("failed to acquire single-instance lock at {}: {}",
+                         core::display_path(path), core::os_message(os_error));
     case Kind::Spawn:
       return fmt::format("failed to start '{}': {}", program, core::os_message(os_error));
     case Kind::NotWebAddress:

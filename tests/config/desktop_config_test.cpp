@@ -383,3 +383,23 @@ TEST(DesktopConfig, FailedWriteRemovesTheTemporaryFile) {
 
 }  // namespace
 }  // namespace omb_desktop::config
+
+namespace omb_desktop::config {
+namespace {
+
+TEST(DesktopConfig, ClampWindowSizeRaisesEachSideOnItsOwn) {
+  const struct {
+    WindowSize in;
+    WindowSize out;
+  } cases[] = {
+      {{0, 0}, {480, 360}},      {{479, 359}, {480, 360}},
+      {{480, 360}, {480, 360}},  {{100, 1000}, {480, 1000}},
+      {{2560, 10}, {2560, 360}}, {{UINT32_MAX, UINT32_MAX}, {UINT32_MAX, UINT32_MAX}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(clamp_window_size(c.in), c.out) << c.in.width << "x" << c.in.height;
+  }
+}
+
+}  // namespace
+}  // namespace omb_desktop::config

@@ -1,6 +1,7 @@
 // Runs the web-platform-tests URL data (urltestdata.json, toascii.json) against the parser.
-// The files live beside the checkout in shared/conformance/url; without them the tests
-// are skipped.
+// The files live beside the checkout in shared/conformance/url (another folder may be
+// named in OMB_URL_CONFORMANCE_DIR). Without them the tests fail under CI (CI set and not
+// empty) and are skipped elsewhere, saying why.
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
@@ -11,12 +12,35 @@
 #include <string_view>
 #include <vector>
 
+#include "core/environment.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
 #include "url/url.h"
 
 namespace omb_desktop::url {
 namespace {
 
-const std::filesystem::path kDataDir = std::filesystem::path(OMB_SOURCE_DIR) / ".." / "shared" / "conformance" / "url";
+std::filesystem::path data_dir() {
+  if (auto dir = core::environment_variable("OMB_URL_CONFORMANCE_DIR")) return *dir;
+  return std::filesystem::path(OMB_SOURCE_DIR) / ".." / "shared" / "conformance" / "url";
+}
+
+bool under_ci() {
+  const auto ci = core::environment_variable("CI");
+  return ci && !ci->empty();
+}
+
+std::string missing_data(const std::filesystem::path& file) {
+  return "no URL conformance data at " + file.string() +
+         " (the web-platform-tests files belong in shared/conformance/url beside the checkout)";
+}
+
+// Fails under CI and skips elsewhere when `file` is missing; a test must stop then.
+#define REQUIRE_CONFORMANCE_DATA(file)                               \
+  if (!std::filesystem::exists(file)) {                              \
+    if (under_ci()) FAIL() << missing_data(file) << "; CI needs it"; \
+    GTEST_SKIP() << missing_data(file);                              \
+  }
 
 // `prefix` and `text`, or nothing when the text is absent or empty (as search and hash).
 std::string prefixed(char prefix, std::optional<std::string_view> text) {
@@ -62,8 +86,8 @@ std::string compare(const Url& url, simdjson::dom::object expected) {
 }
 
 TEST(UrlConformance, UrlTestData) {
-  const std::filesystem::path file = kDataDir / "urltestdata.json";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no conformance data at " << file;
+  const std::filesystem::path file = data_dir() / "urltestdata.json";
+  REQUIRE_CONFORMANCE_DATA(file);
   simdjson::dom::parser json;
   simdjson::dom::array cases;
   ASSERT_EQ(json.load(file.string()).get(cases), simdjson::SUCCESS);
@@ -144,8 +168,8 @@ const KnownDeviation* known_deviation(std::string_view input) {
 }
 
 TEST(UrlConformance, ToAscii) {
-  const std::filesystem::path file = kDataDir / "toascii.json";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no conformance data at " << file;
+  const std::filesystem::path file = data_dir() / "toascii.json";
+  REQUIRE_CONFORMANCE_DATA(file);
   simdjson::dom::parser json;
   simdjson::dom::array cases;
   ASSERT_EQ(json.load(file.string()).get(cases), simdjson::SUCCESS);
@@ -184,6 +208,32 @@ TEST(UrlConformance, ToAscii) {
   std::cout << "toascii.json: " << passed << " of " << total << " passed, " << deviations
             << " known libidn2 deviations\n";
   EXPECT_EQ(passed + deviations, total);
+}
+
+// The rule for missing data, seen from outside: this binary runs the conformance tests
+// against a folder that does not exist, with CI set, set but empty, and unset.
+TEST(UrlConformanceData, MissingFilesFailUnderCiAndSkipWithAReasonElsewhere) {
+  testing::TempDir dir;
+  const std::filesystem::path absent = dir / "absent";
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  struct Case {
+    std::optional<std::string> ci;
+    bool fails;
+  };
+  const Case cases[] = {{"1", true}, {"true", true}, {"", false}, {std::nullopt, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ci ? "CI=" + *c.ci : std::string("CI unset"));
+    testing::ProcessOptions options;
+    options.env = {{"OMB_URL_CONFORMANCE_DIR", absent.string()}, {"CI", c.ci}};
+    const auto run = testing::run_process({self, "--gtest_filter=UrlConformance.*"}, options);
+    EXPECT_EQ(run.status != 0, c.fails) << run.out;
+    for (const char* file : {"urltestdata.json", "toascii.json"}) {
+      EXPECT_NE(run.out.find(missing_data(absent / file)), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(run.out.find("[  SKIPPED ] UrlConformance.UrlTestData") != std::string::npos,
+              !c.fails)
+        << run.out;
+  }
 }
 
 }  // namespace

@@ -1,20 +1,22 @@
-#include "config/file_io.h"
+#include "core/file.h"
 
-namespace omb_desktop::config {
+namespace omb_desktop::core {
 
 namespace {
 
 class FileErrorCategory final : public std::error_category {
  public:
-  [[nodiscard]] const char* name() const noexcept override { return "settings file"; }
+  [[nodiscard]] const char* name() const noexcept override { return "file"; }
   [[nodiscard]] std::string message(int code) const override {
     switch (static_cast<FileError>(code)) {
       case FileError::NotRegularFile:
         return "not a regular file";
       case FileError::TooLarge:
         return "file is larger than 1 MiB";
+      case FileError::NotUtf8:
+        return "stream did not contain valid UTF-8";
     }
-    return "unknown settings file error";
+    return "unknown file error";
   }
 };
 
@@ -25,4 +27,4 @@ std::error_code make_error_code(FileError e) noexcept {
   return {static_cast<int>(e), category};
 }
 
-}  // namespace omb_desktop::config
+}  // namespace omb_desktop::core
