@@ -119,10 +119,12 @@ TEST(Activation, OnlyPlayableItemsWithoutAddressesLookTheirDetailUp) {
   film.in_app.plays = true;
   film.detail = DetailKind::Title;
   EXPECT_EQ(detail_to_look_up(film), DetailKind::Title);
-  EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.detail = DetailKind::Album; })), DetailKind::Album);
+  EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.detail = DetailKind::Album; })),
+            DetailKind::Album);
   EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.in_app.plays = false; })), std::nullopt);
   EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.stream_url = ""; })), std::nullopt);
-  EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.text_url = "https://t/1.txt"; })), std::nullopt);
+  EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.text_url = "https://t/1.txt"; })),
+            std::nullopt);
   EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.detail = std::nullopt; })), std::nullopt);
 }
 
@@ -140,7 +142,8 @@ TEST(Activation, ChosenStreamOfEachDetail) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"film: the play block's HLS", chosen_stream(parse<TitleDetail>(R"({"play": {"hls": "https://h/1.m3u8"}})")),
+      {"film: the play block's HLS",
+       chosen_stream(parse<TitleDetail>(R"({"play": {"hls": "https://h/1.m3u8"}})")),
        "https://h/1.m3u8"},
       {"film without play", chosen_stream(parse<TitleDetail>(R"({"page": "p"})")), std::nullopt},
       {"album: tracks that may not play are skipped, then stream_url, audio, url",
@@ -155,14 +158,17 @@ TEST(Activation, ChosenStreamOfEachDetail) {
            R"({"tracks": [{"audio": "https://s/a", "stream_url": "https://s/s", "in_app": {"plays": true}}]})")),
        "https://s/s"},
       {"album without a playable track",
-       chosen_stream(parse<AlbumDetail>(R"({"tracks": [{"stream_url": "https://s/1", "in_app": {"plays": false}}]})")),
+       chosen_stream(parse<AlbumDetail>(
+           R"({"tracks": [{"stream_url": "https://s/1", "in_app": {"plays": false}}]})")),
        std::nullopt},
       {"audiobook: chapters without an address are skipped, then listen_url, mp3, url",
        chosen_stream(parse<AudiobookDetail>(R"({"chapters": [{"title": "Preface"},
          {"url": "https://a/2", "mp3": "https://a/2.mp3"}, {"listen_url": "https://a/3"}]})")),
        "https://a/2.mp3"},
       {"audiobook: an empty address still counts",
-       chosen_stream(parse<AudiobookDetail>(R"({"chapters": [{"mp3": "", "url": "https://a/1"}]})")), ""},
+       chosen_stream(
+           parse<AudiobookDetail>(R"({"chapters": [{"mp3": "", "url": "https://a/1"}]})")),
+       ""},
       {"audiobook without chapters", chosen_stream(parse<AudiobookDetail>("{}")), std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(c.chosen, c.expected) << c.what;
@@ -172,15 +178,19 @@ TEST(Activation, DetailDecidesWithItsOwnRightsAndPage) {
   const std::string base = "https://ombrevale.org";
   TitleDetail film = parse<TitleDetail>(
       R"({"page": "https://example.org/f", "url": "ignored", "play": {"hls": "https://h/f.m3u8"}, "in_app": {"plays": true}})");
-  EXPECT_EQ(resolve_activation(Detail(film), base), Activation(PlayStream{"https://h/f.m3u8", "https://example.org/f"}));
+  EXPECT_EQ(resolve_activation(Detail(film), base),
+            Activation(PlayStream{"https://h/f.m3u8", "https://example.org/f"}));
   film.in_app.plays = false;
-  EXPECT_EQ(resolve_activation(Detail(film), base), Activation(OpenInBrowser{"https://example.org/f", kLeftTo}));
+  EXPECT_EQ(resolve_activation(Detail(film), base),
+            Activation(OpenInBrowser{"https://example.org/f", kLeftTo}));
   const AlbumDetail album = parse<AlbumDetail>(
       R"({"url": "https://example.org/a", "in_app": {"plays": true}, "tracks": [{"url": "http://elsewhere/1", "in_app": {"plays": true}}]})");
-  EXPECT_EQ(resolve_activation(Detail(album), base), Activation(OpenInBrowser{"https://example.org/a", kOpensOn}));
+  EXPECT_EQ(resolve_activation(Detail(album), base),
+            Activation(OpenInBrowser{"https://example.org/a", kOpensOn}));
   const AudiobookDetail book = parse<AudiobookDetail>(
       R"({"url": "https://example.org/b", "in_app": {"plays": true, "text": "Chapters only."}})");
-  EXPECT_EQ(resolve_activation(Detail(book), base), Activation(OpenInBrowser{"https://example.org/b", "Chapters only."}));
+  EXPECT_EQ(resolve_activation(Detail(book), base),
+            Activation(OpenInBrowser{"https://example.org/b", "Chapters only."}));
 }
 
 TEST(Activation, NotesNameTheDefaultSiteWhateverTheBase) {
@@ -217,9 +227,11 @@ struct ResolveFixture : ::testing::Test {
 TEST_F(ResolveFixture, FilmLooksUpItsStreamWithOneRequest) {
   server.reply("/api/v1/titles/f1", 200, R"({"page": "https://example.org/f1",
     "play": {"hls": "https://cdn.example.org/f1.m3u8"}, "in_app": {"plays": true}})");
-  server.reply("/api/v1/titles/f2", 200,
-               R"({"page": "https://example.org/f2", "in_app": {"plays": true, "text": "Trailer only."}})");
-  server.reply("/api/v1/titles/f3", 200, R"({"page": "https://example.org/f3", "play": {"hls": "https://c/x"},
+  server.reply(
+      "/api/v1/titles/f2", 200,
+      R"({"page": "https://example.org/f2", "in_app": {"plays": true, "text": "Trailer only."}})");
+  server.reply("/api/v1/titles/f3", 200,
+               R"({"page": "https://example.org/f3", "play": {"hls": "https://c/x"},
     "in_app": {"plays": false}})");
   server.reply("/api/v1/titles/f4", 200, R"({"page": "p4", "in_app": {"plays": true}})");
 
@@ -238,12 +250,14 @@ TEST_F(ResolveFixture, FilmLooksUpItsStreamWithOneRequest) {
 }
 
 TEST_F(ResolveFixture, AlbumTakesTheFirstPlayableTrack) {
-  server.reply("/api/v1/music/albums/a1", 200, R"({"url": "https://example.org/a1", "in_app": {"plays": true},
+  server.reply("/api/v1/music/albums/a1", 200,
+               R"({"url": "https://example.org/a1", "in_app": {"plays": true},
     "tracks": [{"stream_url": "https://s/1.mp3", "in_app": {"plays": false}},
                {"in_app": {"plays": true}},
                {"audio": "https://s/3.mp3", "url": "https://s/3-page", "in_app": {"plays": true}},
                {"stream_url": "https://s/4.mp3", "in_app": {"plays": true}}]})");
-  server.reply("/api/v1/music/albums/a2", 200, R"({"url": "https://example.org/a2", "in_app": {"plays": true},
+  server.reply("/api/v1/music/albums/a2", 200,
+               R"({"url": "https://example.org/a2", "in_app": {"plays": true},
     "tracks": [{"url": "https://s/only-url.mp3", "stream_url": null, "in_app": {"plays": true}}]})");
   server.reply("/api/v1/music/albums/gone", 404, "no such album", "text/plain");
 
@@ -258,11 +272,13 @@ TEST_F(ResolveFixture, AlbumTakesTheFirstPlayableTrack) {
 }
 
 TEST_F(ResolveFixture, AudiobookTakesTheFirstChapterWithAnAddress) {
-  server.reply("/api/v1/audiobooks/7", 200, R"({"url": "https://example.org/ab7", "in_app": {"plays": true},
+  server.reply("/api/v1/audiobooks/7", 200,
+               R"({"url": "https://example.org/ab7", "in_app": {"plays": true},
     "chapters": [{"title": "Preface"},
                  {"url": "https://a/2", "mp3": "https://a/2.mp3", "listen_url": "https://a/2.listen"},
                  {"mp3": "https://a/3.mp3"}]})");
-  server.reply("/api/v1/audiobooks/8", 200, R"({"url": "https://example.org/ab8", "in_app": {"plays": true},
+  server.reply("/api/v1/audiobooks/8", 200,
+               R"({"url": "https://example.org/ab8", "in_app": {"plays": true},
     "chapters": [{"mp3": "", "url": "https://a/ignored"}]})");
   EXPECT_EQ(resolve_activation(client, card("audiobook", "7")).value(),
             Activation(PlayStream{"https://a/2.listen", "https://example.org/ab7"}));
@@ -270,7 +286,8 @@ TEST_F(ResolveFixture, AudiobookTakesTheFirstChapterWithAnAddress) {
   EXPECT_EQ(resolve_activation(client, card("audiobook", "8")).value(),
             Activation(OpenInBrowser{"https://example.org/ab8", opens_on_note()}));
   server.reply("/api/v1/audiobooks/9", 200, "not json");
-  EXPECT_EQ(resolve_activation(client, card("audiobook", "9")).error().kind, ClientError::Kind::Decode);
+  EXPECT_EQ(resolve_activation(client, card("audiobook", "9")).error().kind,
+            ClientError::Kind::Decode);
 }
 
 TEST_F(ResolveFixture, NoRequestWhenTheItemDecidesByItself) {

@@ -1,10 +1,10 @@
 // The bundled demo catalogue, browsed with the real client: every endpoint answers in the
 // shape the program reads, the profile and the query are honoured, and every item opens
 // in one of the three ways with addresses the demo itself serves.
+#include "support/demo_site.h"
 #include "client/activation.h"
 #include "client/api_client.h"
 #include "client/section.h"
-#include "support/demo_site.h"
 #include "support/process.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +47,12 @@ std::vector<std::pair<std::string, CatalogList>> all_sections(const ApiClient& c
 
 // A section's answer as its record, for what its items do not show.
 template <class Response>
-Response answer(const ApiClient& c, Section section, std::optional<std::string_view> query = std::nullopt) {
+Response answer(const ApiClient& c, Section section,
+                std::optional<std::string_view> query = std::nullopt) {
   std::vector<QueryPair> pairs;
   if (query) pairs.emplace_back("q", *query);
-  auto decoded = decode_record<Response>(ok(c.get_text_at(ok(c.build_url(endpoint(section), pairs)))));
+  auto decoded =
+      decode_record<Response>(ok(c.get_text_at(ok(c.build_url(endpoint(section), pairs)))));
   if (!decoded) throw std::runtime_error(decoded.error());
   return std::move(*decoded);
 }
@@ -70,10 +72,14 @@ TEST(DemoSite, EverySectionAnswersWithItems) {
   EXPECT_GE(home.rails.size(), 3u);
   const auto profiles = ok(client.profiles());
   EXPECT_GE(profiles.profiles.size(), 2u);
-  EXPECT_TRUE(std::get<TitleDetail>(ok(client.detail(DetailKind::Title, "night-harbour"))).play.has_value());
-  EXPECT_FALSE(std::get<AlbumDetail>(ok(client.detail(DetailKind::Album, "quiet-harbour-suite"))).tracks.empty());
-  EXPECT_FALSE(std::get<AudiobookDetail>(ok(client.detail(DetailKind::Audiobook, "2001"))).chapters.empty());
-  EXPECT_EQ(client.detail(DetailKind::Title, "no-such-film").error().kind, ClientError::Kind::ApiStatus);
+  EXPECT_TRUE(std::get<TitleDetail>(ok(client.detail(DetailKind::Title, "night-harbour")))
+                  .play.has_value());
+  EXPECT_FALSE(std::get<AlbumDetail>(ok(client.detail(DetailKind::Album, "quiet-harbour-suite")))
+                   .tracks.empty());
+  EXPECT_FALSE(
+      std::get<AudiobookDetail>(ok(client.detail(DetailKind::Audiobook, "2001"))).chapters.empty());
+  EXPECT_EQ(client.detail(DetailKind::Title, "no-such-film").error().kind,
+            ClientError::Kind::ApiStatus);
 }
 
 TEST(DemoSite, HonoursTheQueryAndTheProfile) {
