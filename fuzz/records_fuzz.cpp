@@ -41,7 +41,7 @@ std::expected<Record, std::string> decode_both_ways(const std::string& text) {
 }
 
 void check_opening(const client::CatalogItem& item, std::string_view base) {
-  const client::Activation opening = client::activation(item, base);
+  const client::Activation opening = client::resolve_activation(item, base);
   if (const auto* read = std::get_if<client::ReadText>(&opening)) {
     check(item.in_app.plays && client::is_safe_media_url(read->url, base),
           "a text read without leave", read->url);

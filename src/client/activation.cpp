@@ -1,5 +1,6 @@
 #include "client/activation.h"
 
+#include "client/api_client.h"
 #include "config/default_site.h"
 #include "url/url.h"
 
@@ -37,13 +38,73 @@ Activation enforce_in_app(const InApp& rights, std::string_view page,
   return OpenInBrowser{std::string(page), rights.text.empty() ? opens_on_note() : rights.text};
 }
 
-Activation activation(const CatalogItem& item, std::string_view base) {
+Activation resolve_activation(const CatalogItem& item, std::string_view base) {
   std::optional<ReadText> text;
   if (item.text_url) {
     text = ReadText{item.text_is_html ? "standard-ebooks" : "gutenberg", item.id, *item.text_url,
                     item.text_is_html};
   }
   return enforce_in_app(item.in_app, item.page, item.stream_url, text, base);
+}
+
+std::optional<DetailKind> detail_to_look_up(const CatalogItem& item) {
+  if (!item.in_app.plays || item.stream_url || item.text_url) return std::nullopt;
+  return item.detail;
+}
+
+std::optional<std::string> chosen_stream(const TitleDetail& detail) {
+  if (!detail.play) return std::nullopt;
+  return detail.play->hls;
+}
+
+std::optional<std::string> chosen_stream(const AlbumDetail& detail) {
+  for (const auto& track : detail.tracks) {
+    if (!track.in_app.plays) continue;
+    if (track.stream_url) return track.stream_url;
+    if (track.audio) return track.audio;
+    if (track.url) return track.url;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> chosen_stream(const AudiobookDetail& detail) {
+  for (const auto& chapter : detail.chapters) {
+    if (chapter.listen_url) return chapter.listen_url;
+    if (chapter.mp3) return chapter.mp3;
+    if (chapter.url) return chapter.url;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+const std::string& page_of(const TitleDetail& detail) {
+  return detail.page;
+}
+const std::string& page_of(const AlbumDetail& detail) {
+  return detail.url;
+}
+const std::string& page_of(const AudiobookDetail& detail) {
+  return detail.url;
+}
+
+}  // namespace
+
+Activation resolve_activation(const Detail& detail, std::string_view base) {
+  return std::visit(
+      [base](const auto& d) {
+        return enforce_in_app(d.in_app, page_of(d), chosen_stream(d), std::nullopt, base);
+      },
+      detail);
+}
+
+std::expected<Activation, ClientError> resolve_activation(const ApiClient& client,
+                                                          const CatalogItem& item) {
+  const auto kind = detail_to_look_up(item);
+  if (!kind) return resolve_activation(item, client.base_url());
+  auto detail = client.detail(*kind, item.id);
+  if (!detail) return std::unexpected(std::move(detail.error()));
+  return resolve_activation(*detail, client.base_url());
 }
 
 }  // namespace omb_desktop::client

@@ -1,11 +1,15 @@
 #pragma once
 // How an item opens: read its text in the program, play its stream in a local player, or
-// open its page on the site in the browser. The decision rests on the item's rights block
-// and on an address test; everything here is pure (the network lookups that some items
-// need first are ApiClient::resolve_media_stream).
+// open its page on the site in the browser. The decision rests on the item's rights block,
+// on which stream a detail offers and on an address test. Everything here is pure except
+// the last resolve_activation, which asks the site for the detail that some items need
+// first and then decides with the pure ones.
 #include "client/catalog_item.h"
+#include "client/client_error.h"
+#include "client/detail.h"
 #include "client/records.h"
 
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +54,30 @@ using Activation = std::variant<ReadText, PlayStream, OpenInBrowser>;
                                         const std::optional<ReadText>& text, std::string_view base);
 
 // The decision from the item's own fields, without any request.
-[[nodiscard]] Activation activation(const CatalogItem& item, std::string_view base);
+[[nodiscard]] Activation resolve_activation(const CatalogItem& item, std::string_view base);
+
+// The detail to ask for before deciding: set for items that may play but carry neither a
+// stream nor a text address of their own, and whose kind has a detail request.
+[[nodiscard]] std::optional<DetailKind> detail_to_look_up(const CatalogItem& item);
+
+// The stream a detail offers. A film: its play block's HLS address. An album: the first
+// track whose own rights say it plays and that has any of stream_url, audio, url, taking
+// them in that order. An audiobook: the first chapter that has any of listen_url, mp3,
+// url, in that order. Presence counts, not content: an empty address is still chosen.
+[[nodiscard]] std::optional<std::string> chosen_stream(const TitleDetail& detail);
+[[nodiscard]] std::optional<std::string> chosen_stream(const AlbumDetail& detail);
+[[nodiscard]] std::optional<std::string> chosen_stream(const AudiobookDetail& detail);
+
+// The decision from a detail answer: its own rights and page (a film's `page`, an album's
+// or audiobook's `url`) and its chosen stream; never a text.
+[[nodiscard]] Activation resolve_activation(const Detail& detail, std::string_view base);
+
+class ApiClient;  // api_client.h
+
+// The whole decision, with the client's base address as the safety reference: one detail
+// request when detail_to_look_up names one (its failure is the error), else none.
+[[nodiscard]] std::expected<Activation, ClientError> resolve_activation(const ApiClient& client,
+                                                                        const CatalogItem& item);
 
 // The fixed notes for items that open on the site.
 [[nodiscard]] std::string opens_on_note();

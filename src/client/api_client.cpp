@@ -16,10 +16,6 @@ core::Cause cause_of(const url::ParseError& e) { return core::to_cause(e); }
 
 bool is_blank(std::string_view text) { return core::trim(text).empty(); }
 
-std::vector<QueryPair> query_pairs(std::optional<std::string_view> query) {
-  return {{"q", query.value_or(std::string_view())}};
-}
-
 }  // namespace
 
 static_assert(kBodySlack >= kDecodeSlack, "answers are decoded in place");
@@ -140,140 +136,38 @@ std::expected<T, ClientError> ApiClient::get_json(std::string_view path,
   return get_decoded(path, pairs, &decode_record<T>);
 }
 
-template <class Response>
-std::expected<CatalogList, ClientError> ApiClient::get_items(std::string_view path,
-                                                             const std::vector<QueryPair>& pairs) const {
-  return get_decoded(path, pairs, &items_from_json<Response>);
+std::expected<CatalogList, ClientError> ApiClient::section_items(
+    Section section, std::optional<std::string_view> query) const {
+  const SectionRow& r = row(section);
+  std::vector<QueryPair> pairs;
+  if (r.query != SectionQuery::None) pairs.emplace_back("q", query.value_or(std::string_view()));
+  return get_decoded(r.endpoint, pairs, r.items);
 }
 
-std::expected<HomeResponse, ClientError> ApiClient::home() const {
-  return get_json<HomeResponse>("/api/v1/home", {});
-}
-std::expected<TitlesResponse, ClientError> ApiClient::titles(std::optional<std::string_view> query) const {
-  return get_json<TitlesResponse>("/api/v1/titles", query_pairs(query));
-}
-std::expected<ChannelsResponse, ClientError> ApiClient::channels() const {
-  return get_json<ChannelsResponse>("/api/v1/channels", {});
-}
-std::expected<BooksResponse, ClientError> ApiClient::books(std::optional<std::string_view> query) const {
-  return get_json<BooksResponse>("/api/v1/books", query_pairs(query));
-}
-std::expected<AudiobooksResponse, ClientError> ApiClient::audiobooks(
-    std::optional<std::string_view> query) const {
-  return get_json<AudiobooksResponse>("/api/v1/audiobooks", query_pairs(query));
-}
-std::expected<RadioDramaResponse, ClientError> ApiClient::radio_drama(
-    std::optional<std::string_view> query) const {
-  return get_json<RadioDramaResponse>("/api/v1/radio-drama", query_pairs(query));
-}
-std::expected<MusicResponse, ClientError> ApiClient::music(std::optional<std::string_view> query) const {
-  return get_json<MusicResponse>("/api/v1/music", query_pairs(query));
-}
-std::expected<ArtResponse, ClientError> ApiClient::art(std::optional<std::string_view> query) const {
-  return get_json<ArtResponse>("/api/v1/art", query_pairs(query));
-}
-std::expected<ObjectsResponse, ClientError> ApiClient::objects(
-    std::optional<std::string_view> query) const {
-  return get_json<ObjectsResponse>("/api/v1/objects", query_pairs(query));
-}
-std::expected<SearchResponse, ClientError> ApiClient::search(std::string_view query) const {
-  return get_json<SearchResponse>("/api/v1/search", query_pairs(query));
-}
 std::expected<ProfilesResponse, ClientError> ApiClient::profiles() const {
   return get_json<ProfilesResponse>("/api/v1/profiles", {});
 }
-std::expected<AlbumDetail, ClientError> ApiClient::album_detail(std::string_view id) const {
-  return get_json<AlbumDetail>(fmt::format("/api/v1/music/albums/{}", id), {});
-}
-std::expected<TitleDetail, ClientError> ApiClient::title_detail(std::string_view id) const {
-  return get_json<TitleDetail>(fmt::format("/api/v1/titles/{}", id), {});
-}
-std::expected<AudiobookDetail, ClientError> ApiClient::audiobook_detail(std::string_view id) const {
-  return get_json<AudiobookDetail>(fmt::format("/api/v1/audiobooks/{}", id), {});
+
+namespace {
+
+template <class Record>
+std::expected<Detail, ClientError> as_detail(std::expected<Record, ClientError> answer) {
+  if (!answer) return std::unexpected(std::move(answer.error()));
+  return Detail(std::move(*answer));
 }
 
-std::expected<CatalogList, ClientError> ApiClient::home_items() const {
-  return get_items<HomeResponse>("/api/v1/home", {});
-}
-std::expected<CatalogList, ClientError> ApiClient::titles_items(std::optional<std::string_view> query) const {
-  return get_items<TitlesResponse>("/api/v1/titles", query_pairs(query));
-}
-std::expected<CatalogList, ClientError> ApiClient::channels_items() const {
-  return get_items<ChannelsResponse>("/api/v1/channels", {});
-}
-std::expected<CatalogList, ClientError> ApiClient::books_items(std::optional<std::string_view> query) const {
-  return get_items<BooksResponse>("/api/v1/books", query_pairs(query));
-}
-std::expected<CatalogList, ClientError> ApiClient::audiobooks_items(std::optional<std::string_view> query) const {
-  return get_items<AudiobooksResponse>("/api/v1/audiobooks", query_pairs(query));
-}
-std::expected<CatalogList, ClientError> ApiClient::radio_drama_items(std::optional<std::string_view> query) const {
-  return get_items<RadioDramaResponse>("/api/v1/radio-drama", query_pairs(query));
-}
-std::expected<CatalogList, ClientError> ApiClient::music_items(std::optional<std::string_view> query) const {
-  return get_items<MusicResponse>("/api/v1/music", query_pairs(query));
-}
-std::expected<CatalogList, ClientError> ApiClient::art_items(std::optional<std::string_view> query) const {
-  return get_items<ArtResponse>("/api/v1/art", query_pairs(query));
-}
-std::expected<CatalogList, ClientError> ApiClient::objects_items(std::optional<std::string_view> query) const {
-  return get_items<ObjectsResponse>("/api/v1/objects", query_pairs(query));
-}
-std::expected<CatalogList, ClientError> ApiClient::search_items(std::string_view query) const {
-  return get_items<SearchResponse>("/api/v1/search", query_pairs(query));
-}
+}  // namespace
 
-std::expected<Activation, ClientError> ApiClient::resolve_media_stream(const CatalogItem& item) const {
-  const bool needs_lookup =
-      item.in_app.plays && !item.stream_url && !item.text_url && item.detail_path.has_value();
-  if (!needs_lookup) return activation(item, base_url_);
-  const std::string_view path = *item.detail_path;
-
-  if (path.starts_with("/api/v1/titles/")) {
-    auto detail = title_detail(item.id);
-    if (!detail) return std::unexpected(std::move(detail.error()));
-    std::optional<std::string> stream;
-    if (detail->play) stream = detail->play->hls;
-    return enforce_in_app(detail->in_app, detail->page, stream, std::nullopt, base_url_);
-  }
-  if (path.starts_with("/api/v1/audiobooks/")) {
-    auto detail = audiobook_detail(item.id);
-    if (!detail) return std::unexpected(std::move(detail.error()));
-    std::optional<std::string> stream;
-    for (const auto& chapter : detail->chapters) {
-      if (chapter.listen_url) {
-        stream = chapter.listen_url;
-      } else if (chapter.mp3) {
-        stream = chapter.mp3;
-      } else if (chapter.url) {
-        stream = chapter.url;
-      } else {
-        continue;
-      }
+std::expected<Detail, ClientError> ApiClient::detail(DetailKind kind, std::string_view id) const {
+  switch (kind) {
+    case DetailKind::Title:
+      return as_detail(get_json<TitleDetail>(fmt::format("/api/v1/titles/{}", id), {}));
+    case DetailKind::Album:
+      return as_detail(get_json<AlbumDetail>(fmt::format("/api/v1/music/albums/{}", id), {}));
+    case DetailKind::Audiobook:
       break;
-    }
-    return enforce_in_app(detail->in_app, detail->url, stream, std::nullopt, base_url_);
   }
-  if (path.starts_with("/api/v1/music/albums/")) {
-    auto detail = album_detail(item.id);
-    if (!detail) return std::unexpected(std::move(detail.error()));
-    std::optional<std::string> stream;
-    for (const auto& track : detail->tracks) {
-      if (!track.in_app.plays) continue;
-      if (track.stream_url) {
-        stream = track.stream_url;
-      } else if (track.audio) {
-        stream = track.audio;
-      } else if (track.url) {
-        stream = track.url;
-      } else {
-        continue;
-      }
-      break;
-    }
-    return enforce_in_app(detail->in_app, detail->url, stream, std::nullopt, base_url_);
-  }
-  return activation(item, base_url_);
+  return as_detail(get_json<AudiobookDetail>(fmt::format("/api/v1/audiobooks/{}", id), {}));
 }
 
 }  // namespace omb_desktop::client

@@ -2,11 +2,12 @@
 // The blocking client of the site's /api/v1 catalogue interface: one GET per call, on the
 // caller's thread, answered by a decoded record, a text, or a ClientError that names the
 // address as it was sent.
-#include "client/activation.h"
-#include "client/catalog_item.h"
+#include "client/catalog_list.h"
 #include "client/client_error.h"
 #include "client/curl_transport.h"
+#include "client/detail.h"
 #include "client/records.h"
+#include "client/section.h"
 #include "core/version.h"
 #include "url/url.h"
 
@@ -55,47 +56,16 @@ class ApiClient {
   // either way.
   [[nodiscard]] std::expected<std::string, ClientError> fetch_text_url(std::string_view address) const;
 
-  // The endpoints.
-  [[nodiscard]] std::expected<HomeResponse, ClientError> home() const;
-  [[nodiscard]] std::expected<TitlesResponse, ClientError> titles(
-      std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<ChannelsResponse, ClientError> channels() const;
-  [[nodiscard]] std::expected<BooksResponse, ClientError> books(
-      std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<AudiobooksResponse, ClientError> audiobooks(
-      std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<RadioDramaResponse, ClientError> radio_drama(
-      std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<MusicResponse, ClientError> music(
-      std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<ArtResponse, ClientError> art(std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<ObjectsResponse, ClientError> objects(
-      std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<SearchResponse, ClientError> search(std::string_view query) const;
+  // A section's items, from one request to its endpoint: with the query as the "q" pair
+  // when the section takes one (a blank query is not sent). The answer is read straight
+  // into items by the section's row, without keeping the records.
+  [[nodiscard]] std::expected<CatalogList, ClientError> section_items(
+      Section section, std::optional<std::string_view> query) const;
   [[nodiscard]] std::expected<ProfilesResponse, ClientError> profiles() const;
-  [[nodiscard]] std::expected<AlbumDetail, ClientError> album_detail(std::string_view id) const;
-  [[nodiscard]] std::expected<TitleDetail, ClientError> title_detail(std::string_view id) const;
-  [[nodiscard]] std::expected<AudiobookDetail, ClientError> audiobook_detail(std::string_view id) const;
-
-  // The sections' lists straight from the answers of the same endpoints (same requests,
-  // same errors), without keeping the records; see items_from_json.
-  [[nodiscard]] std::expected<CatalogList, ClientError> home_items() const;
-  [[nodiscard]] std::expected<CatalogList, ClientError> titles_items(std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<CatalogList, ClientError> channels_items() const;
-  [[nodiscard]] std::expected<CatalogList, ClientError> books_items(std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<CatalogList, ClientError> audiobooks_items(
-      std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<CatalogList, ClientError> radio_drama_items(
-      std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<CatalogList, ClientError> music_items(std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<CatalogList, ClientError> art_items(std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<CatalogList, ClientError> objects_items(std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<CatalogList, ClientError> search_items(std::string_view query) const;
-
-  // How `item` opens, with the base address as the safety reference. Items that may play
-  // but carry no address of their own (films, albums, audiobooks from lists) have their
-  // stream looked up with one detail request; a failure of that request is the error.
-  [[nodiscard]] std::expected<Activation, ClientError> resolve_media_stream(const CatalogItem& item) const;
+  // The detail of the item `id` of that kind: "/api/v1/titles/{id}",
+  // "/api/v1/music/albums/{id}" or "/api/v1/audiobooks/{id}".
+  [[nodiscard]] std::expected<Detail, ClientError> detail(DetailKind kind,
+                                                          std::string_view id) const;
 
  private:
   ApiClient(std::string base_url, std::optional<std::string> profile,
@@ -110,9 +80,6 @@ class ApiClient {
   template <class T>
   [[nodiscard]] std::expected<T, ClientError> get_json(std::string_view path,
                                                        const std::vector<QueryPair>& pairs) const;
-  template <class Response>
-  [[nodiscard]] std::expected<CatalogList, ClientError> get_items(std::string_view path,
-                                                                  const std::vector<QueryPair>& pairs) const;
 
   std::string base_url_;
   std::optional<std::string> profile_;

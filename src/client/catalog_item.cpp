@@ -17,6 +17,20 @@ namespace {
 // Separator between the parts of a subtitle: a middle dot with a blank on each side.
 constexpr std::string_view kDot = " \u00B7 ";
 
+// The labels of the lists in the sections' answers (rails and search sections bring their
+// own), the same whichever way the items are built.
+constexpr std::string_view kFilms = "Films";
+constexpr std::string_view kObjects = "3D Objects";
+constexpr std::string_view kMusic = "Free Music";
+constexpr std::string_view kAudiobooks = "Audiobooks";
+constexpr std::string_view kArt = "Museum Art";
+constexpr std::string_view kGutenberg = "Project Gutenberg";
+constexpr std::string_view kStandardEbooks = "Standard Ebooks";
+constexpr std::string_view kLiveChannels = "Live Channels";
+constexpr std::string_view kScheduledChannels = "Scheduled Channels";
+constexpr std::string_view kRadioDramaSeries = "Radio Drama Series";
+constexpr std::string_view kRadioDramaEpisodes = "Radio Drama Episodes";
+
 // A list being built, and room for the texts an item makes of several fields.
 struct Builder {
   CatalogList list;
@@ -41,11 +55,11 @@ BasicInApp<std::string_view> view(const BasicInApp<Text>& in_app) {
 }
 
 // Card kinds whose stream is looked up through a detail request (compared exactly).
-DetailRoute route_of(std::string_view kind) {
-  if (kind == "film") return DetailRoute::Title;
-  if (kind == "album") return DetailRoute::Album;
-  if (kind == "audiobook") return DetailRoute::Audiobook;
-  return DetailRoute::None;
+std::optional<DetailKind> detail_of(std::string_view kind) {
+  if (kind == "film") return DetailKind::Title;
+  if (kind == "album") return DetailKind::Album;
+  if (kind == "audiobook") return DetailKind::Audiobook;
+  return std::nullopt;
 }
 
 // One adder per kind of record: appends the record's item to the list (without its
@@ -60,7 +74,7 @@ struct AddCard {
     if (card.subtitle) row.subtitle = *card.subtitle;
     row.page = card.page;
     row.in_app = view(card.in_app);
-    row.detail = route_of(card.kind);
+    row.detail = detail_of(card.kind);
     to.list.append(row);
   }
 };
@@ -96,7 +110,7 @@ struct AddRelease {
                     .subtitle = subtitle,
                     .page = r.url,
                     .in_app = view(r.in_app),
-                    .detail = DetailRoute::Album});
+                    .detail = DetailKind::Album});
   }
 };
 
@@ -109,7 +123,7 @@ struct AddAudiobook {
                     .subtitle = a.author,
                     .page = a.url,
                     .in_app = view(a.in_app),
-                    .detail = DetailRoute::Audiobook});
+                    .detail = DetailKind::Audiobook});
   }
 };
 
@@ -274,52 +288,52 @@ CatalogList items_from_search(const SearchResponse& response) {
 
 CatalogList items_from_titles(const TitlesResponse& response) {
   Builder to;
-  add_all<AddCard>(to, response.titles, "Films");
+  add_all<AddCard>(to, response.titles, kFilms);
   return std::move(to.list);
 }
 
 CatalogList items_from_objects(const ObjectsResponse& response) {
   Builder to;
-  add_all<AddObject>(to, response.objects, "3D Objects");
+  add_all<AddObject>(to, response.objects, kObjects);
   return std::move(to.list);
 }
 
 CatalogList items_from_music(const MusicResponse& response) {
   Builder to;
-  add_all<AddRelease>(to, response.releases, "Free Music");
+  add_all<AddRelease>(to, response.releases, kMusic);
   return std::move(to.list);
 }
 
 CatalogList items_from_audiobooks(const AudiobooksResponse& response) {
   Builder to;
-  add_all<AddAudiobook>(to, response.audiobooks, "Audiobooks");
+  add_all<AddAudiobook>(to, response.audiobooks, kAudiobooks);
   return std::move(to.list);
 }
 
 CatalogList items_from_art(const ArtResponse& response) {
   Builder to;
-  add_all<AddArtWork>(to, response.works, "Museum Art");
+  add_all<AddArtWork>(to, response.works, kArt);
   return std::move(to.list);
 }
 
 CatalogList items_from_books(const BooksResponse& response) {
   Builder to;
-  add_all<AddGutenberg>(to, response.books, "Project Gutenberg");
-  add_all<AddStandardEbook>(to, response.standard_ebooks, "Standard Ebooks");
+  add_all<AddGutenberg>(to, response.books, kGutenberg);
+  add_all<AddStandardEbook>(to, response.standard_ebooks, kStandardEbooks);
   return std::move(to.list);
 }
 
 CatalogList items_from_channels(const ChannelsResponse& response) {
   Builder to;
-  add_all<AddChannel>(to, response.channels, "Live Channels");
-  add_all<AddSchedule>(to, response.schedules, "Scheduled Channels");
+  add_all<AddChannel>(to, response.channels, kLiveChannels);
+  add_all<AddSchedule>(to, response.schedules, kScheduledChannels);
   return std::move(to.list);
 }
 
 CatalogList items_from_radio_drama(const RadioDramaResponse& response) {
   Builder to;
-  add_all<AddSeries>(to, response.series, "Radio Drama Series");
-  add_all<AddEpisode>(to, response.episodes, "Radio Drama Episodes");
+  add_all<AddSeries>(to, response.series, kRadioDramaSeries);
+  add_all<AddEpisode>(to, response.episodes, kRadioDramaEpisodes);
   return std::move(to.list);
 }
 
@@ -558,24 +572,24 @@ std::expected<CatalogList, std::string> items_from_json(const std::string& text)
   } else if constexpr (std::is_same_v<Response, SearchResponse>) {
     return groups(text, &streamed::Search::sections);
   } else if constexpr (std::is_same_v<Response, TitlesResponse>) {
-    return one_list(text, &streamed::Titles::titles, "Films");
+    return one_list(text, &streamed::Titles::titles, kFilms);
   } else if constexpr (std::is_same_v<Response, ObjectsResponse>) {
-    return one_list(text, &streamed::Objects::objects, "3D Objects");
+    return one_list(text, &streamed::Objects::objects, kObjects);
   } else if constexpr (std::is_same_v<Response, MusicResponse>) {
-    return one_list(text, &streamed::Music::releases, "Free Music");
+    return one_list(text, &streamed::Music::releases, kMusic);
   } else if constexpr (std::is_same_v<Response, AudiobooksResponse>) {
-    return one_list(text, &streamed::Audiobooks::audiobooks, "Audiobooks");
+    return one_list(text, &streamed::Audiobooks::audiobooks, kAudiobooks);
   } else if constexpr (std::is_same_v<Response, ArtResponse>) {
-    return one_list(text, &streamed::Art::works, "Museum Art");
+    return one_list(text, &streamed::Art::works, kArt);
   } else if constexpr (std::is_same_v<Response, BooksResponse>) {
-    return two_lists(text, &streamed::Books::books, "Project Gutenberg",
-                     &streamed::Books::standard_ebooks, "Standard Ebooks");
+    return two_lists(text, &streamed::Books::books, kGutenberg,
+                     &streamed::Books::standard_ebooks, kStandardEbooks);
   } else if constexpr (std::is_same_v<Response, ChannelsResponse>) {
-    return two_lists(text, &streamed::Channels::channels, "Live Channels",
-                     &streamed::Channels::schedules, "Scheduled Channels");
+    return two_lists(text, &streamed::Channels::channels, kLiveChannels,
+                     &streamed::Channels::schedules, kScheduledChannels);
   } else if constexpr (std::is_same_v<Response, RadioDramaResponse>) {
-    return two_lists(text, &streamed::RadioDrama::series, "Radio Drama Series",
-                     &streamed::RadioDrama::episodes, "Radio Drama Episodes");
+    return two_lists(text, &streamed::RadioDrama::series, kRadioDramaSeries,
+                     &streamed::RadioDrama::episodes, kRadioDramaEpisodes);
   } else {
     static_assert(sizeof(Response) == 0, "not a section answer");
   }

@@ -23,8 +23,8 @@ struct CatalogItem {
   InApp in_app;
   std::optional<std::string> stream_url;
   std::optional<std::string> text_url;
-  std::optional<std::string> detail_path;  // an /api/v1 detail path to look the stream up
-  bool text_is_html = false;               // true only for Standard Ebooks books
+  std::optional<DetailKind> detail;  // the detail request that looks the stream up
+  bool text_is_html = false;         // true only for Standard Ebooks books
   bool operator==(const CatalogItem&) const = default;
 };
 

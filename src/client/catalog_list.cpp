@@ -22,27 +22,13 @@ enum Flag : std::uint16_t {
   kTextUrl = 1u << 4,
   kGutenbergText = 1u << 5,
   kTextIsHtml = 1u << 6,
-  kDetailPath = 1u << 7,
 };
-constexpr int kRouteShift = 8;
+// The detail kind's code plus one above the flags; 0 for none.
+constexpr int kDetailShift = 8;
 
 // The first block is small, later ones grow with the list, up to this size.
 constexpr std::size_t kMinBlock = std::size_t{4} << 10;
 constexpr std::size_t kMaxBlock = std::size_t{1} << 20;
-
-constexpr std::string_view route_prefix(DetailRoute route) {
-  switch (route) {
-    case DetailRoute::Title:
-      return "/api/v1/titles/";
-    case DetailRoute::Album:
-      return "/api/v1/music/albums/";
-    case DetailRoute::Audiobook:
-      return "/api/v1/audiobooks/";
-    case DetailRoute::None:
-      break;
-  }
-  return {};
-}
 
 std::size_t text_bytes(std::string_view text) {
   std::size_t bytes = 1 + text.size();
@@ -89,7 +75,7 @@ CatalogRow row_of(const CatalogItem& item) {
                 item.in_app.text};
   row.stream_url = viewed(item.stream_url);
   row.text_url = viewed(item.text_url);
-  row.detail_path = viewed(item.detail_path);
+  row.detail = item.detail;
   row.text_is_html = item.text_is_html;
   return row;
 }
@@ -127,11 +113,12 @@ void CatalogList::append(const CatalogRow& row) {
 CatalogList::Ref CatalogList::pack(const CatalogRow& row) {
   const std::string_view texts[] = {row.kind,     row.id,   row.title,
                                     row.subtitle, row.page, row.in_app.text};
-  const std::optional<std::string_view> optional_texts[] = {
-      row.in_app.basis, row.in_app.reason, row.stream_url, row.text_url, row.detail_path};
-  constexpr Flag kOptionalFlags[] = {kBasis, kReason, kStream, kTextUrl, kDetailPath};
+  const std::optional<std::string_view> optional_texts[] = {row.in_app.basis, row.in_app.reason,
+                                                            row.stream_url, row.text_url};
+  constexpr Flag kOptionalFlags[] = {kBasis, kReason, kStream, kTextUrl};
 
-  auto flags = static_cast<std::uint16_t>(static_cast<unsigned>(row.detail) << kRouteShift);
+  const unsigned detail = row.detail ? static_cast<unsigned>(*row.detail) + 1 : 0;
+  auto flags = static_cast<std::uint16_t>(detail << kDetailShift);
   if (row.in_app.plays) flags |= kPlays;
   if (row.gutenberg_text) flags |= kGutenbergText;
   if (row.text_is_html) flags |= kTextIsHtml;
@@ -226,11 +213,8 @@ const CatalogItem CatalogList::operator[](std::size_t index) const {
   } else if (flags & kGutenbergText) {
     item.text_url = gutenberg_fallback_text_url(item.id);
   }
-  if (flags & kDetailPath) {
-    item.detail_path = std::string(take_text(in));
-  } else if (const auto route = static_cast<DetailRoute>(flags >> kRouteShift);
-             route != DetailRoute::None) {
-    item.detail_path = std::string(route_prefix(route)) + item.id;
+  if (const unsigned detail = flags >> kDetailShift; detail != 0) {
+    item.detail = static_cast<DetailKind>(detail - 1);
   }
   item.text_is_html = (flags & kTextIsHtml) != 0;
   return item;

@@ -3,6 +3,7 @@
 // from one answer, so the items' texts are packed one after another in a few large blocks
 // and each item is a reference to its packed record; a section label is kept once per run
 // of items that share it. Reading an item gives a whole CatalogItem with its own texts.
+#include "client/detail.h"
 #include "client/records.h"
 
 #include <cstddef>
@@ -18,10 +19,6 @@ namespace omb_desktop::client {
 
 struct CatalogItem;  // catalog_item.h
 
-// The detail request through which an item's stream is looked up: the path is the
-// route's prefix followed by the item's identifier.
-enum class DetailRoute : std::uint8_t { None, Title, Album, Audiobook };
-
 // One item's fields as the builders hand them over; the texts are only borrowed.
 struct CatalogRow {
   std::string_view kind{};
@@ -35,8 +32,7 @@ struct CatalogRow {
   // Set when the item has no text address of its own but reads the default site's copy
   // of the Project Gutenberg book `id` (see gutenberg_fallback_text_url).
   bool gutenberg_text = false;
-  DetailRoute detail = DetailRoute::None;
-  std::optional<std::string_view> detail_path{};  // a path of no known route, kept as it is
+  std::optional<DetailKind> detail{};  // the detail request that looks the stream up
   bool text_is_html = false;
 };
 

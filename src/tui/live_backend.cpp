@@ -1,5 +1,7 @@
 #include "tui/live_backend.h"
 
+#include "client/activation.h"
+#include "client/section.h"
 #include "core/utf8.h"
 #include "tui/reader.h"
 
@@ -28,37 +30,15 @@ std::expected<std::string, client::ClientError> LiveCatalogueBackend::load_book_
 
 std::expected<client::Activation, client::ClientError> LiveCatalogueBackend::resolve_activation(
     const client::CatalogItem& item) const {
-  return client_.resolve_media_stream(item);
+  return client::resolve_activation(client_, item);
 }
 
 std::expected<client::CatalogList, client::ClientError> LiveCatalogueBackend::load_tab(
     TabKind tab, std::string_view query) const {
   const std::string_view trimmed = core::trim(query);
   const std::optional<std::string_view> q = trimmed.empty() ? std::nullopt : std::optional(trimmed);
-  switch (tab) {
-    case TabKind::Home:
-      return client_.home_items();
-    case TabKind::Films:
-      return client_.titles_items(q);
-    case TabKind::Channels:
-      return client_.channels_items();
-    case TabKind::Books:
-      return client_.books_items(q);
-    case TabKind::Audiobooks:
-      return client_.audiobooks_items(q);
-    case TabKind::RadioDrama:
-      return client_.radio_drama_items(q);
-    case TabKind::Music:
-      return client_.music_items(q);
-    case TabKind::Art:
-      return client_.art_items(q);
-    case TabKind::Objects:
-      return client_.objects_items(q);
-    case TabKind::Search:
-      if (!q) return client::CatalogList{};
-      return client_.search_items(*q);
-  }
-  return client::CatalogList{};
+  if (!q && client::row(tab).query == client::SectionQuery::Required) return client::CatalogList{};
+  return client_.section_items(tab, q);
 }
 
 }  // namespace omb_desktop::tui

@@ -24,8 +24,8 @@ class LiveCatalogueBackend {
                                                                                bool strip_html) const;
   [[nodiscard]] std::expected<client::Activation, client::ClientError> resolve_activation(
       const client::CatalogItem& item) const;
-  // The section's items; a blank query counts as none, and Search without a query asks
-  // nothing and answers an empty list.
+  // The section's items; a blank query counts as none, and a section that requires one
+  // (Search) asks nothing without it and answers an empty list.
   [[nodiscard]] std::expected<client::CatalogList, client::ClientError> load_tab(
       TabKind tab, std::string_view query) const;
 

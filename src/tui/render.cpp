@@ -1,6 +1,6 @@
 #include "tui/render.h"
 
-#include "config/default_site.h"
+#include "client/activation.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -85,7 +85,7 @@ std::string item_row(const client::CatalogItem& item, bool selected) {
 std::string item_note(const client::CatalogItem& item) {
   if (!item.in_app.text.empty()) return item.in_app.text;
   if (item.in_app.plays) return "Plays in-app.";
-  return fmt::format("Opens on {}.", config::kDefaultSiteHost);
+  return client::opens_on_note();
 }
 
 void catalogue_frame(const TuiState& state, std::size_t height, Frame& frame) {

@@ -1,40 +1,21 @@
 #pragma once
-// The ten catalogue sections, in the order of the tab bar.
+// The catalogue sections as the terminal browser names them: a tab is a section, and
+// everything about it (label, endpoint, how it loads) is in its row in client/section.h.
+#include "client/section.h"
+
 #include <cstddef>
-#include <cstdint>
-#include <string_view>
 
 namespace omb_desktop::tui {
 
-enum class TabKind : std::uint8_t {
-  Home,
-  Films,
-  Channels,
-  Books,
-  Audiobooks,
-  RadioDrama,
-  Music,
-  Art,
-  Objects,
-  Search,
-};
+using TabKind = client::Section;
 
-inline constexpr std::size_t kTabCount = 10;
-
+inline constexpr std::size_t kTabCount = client::kSectionCount;
 // The sections in tab-bar order.
-inline constexpr TabKind kAllTabs[kTabCount] = {
-    TabKind::Home,       TabKind::Films, TabKind::Channels, TabKind::Books,   TabKind::Audiobooks,
-    TabKind::RadioDrama, TabKind::Music, TabKind::Art,      TabKind::Objects, TabKind::Search,
-};
+inline constexpr const auto& kAllTabs = client::kAllSections;
 
-// The name in the tab bar ("Radio Drama").
-[[nodiscard]] std::string_view label(TabKind tab) noexcept;
-// The API path the section loads from ("/api/v1/radio-drama"), shown in the header and
-// in the loading messages.
-[[nodiscard]] std::string_view endpoint(TabKind tab) noexcept;
-// The following section; Search wraps round to Home.
-[[nodiscard]] TabKind next(TabKind tab) noexcept;
-// The preceding section; Home wraps round to Search.
-[[nodiscard]] TabKind prev(TabKind tab) noexcept;
+using client::endpoint;
+using client::label;
+using client::next;
+using client::prev;
 
 }  // namespace omb_desktop::tui

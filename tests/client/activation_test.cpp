@@ -1,6 +1,8 @@
 #include "client/activation.h"
 
+#include "client/api_client.h"
 #include "config/default_site.h"
+#include "support/recording_server.h"
 
 #include <gtest/gtest.h>
 
@@ -104,8 +106,91 @@ TEST(Activation, DecisionTable) {
        OpenInBrowser{page, kLeftTo}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(activation(c.item, base), c.expected) << c.what;
+    EXPECT_EQ(resolve_activation(c.item, base), c.expected) << c.what;
   }
+}
+
+TEST(Activation, OnlyPlayableItemsWithoutAddressesLookTheirDetailUp) {
+  auto with = [](CatalogItem i, auto change) {
+    change(i);
+    return i;
+  };
+  CatalogItem film;
+  film.in_app.plays = true;
+  film.detail = DetailKind::Title;
+  EXPECT_EQ(detail_to_look_up(film), DetailKind::Title);
+  EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.detail = DetailKind::Album; })),
+            DetailKind::Album);
+  EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.in_app.plays = false; })), std::nullopt);
+  EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.stream_url = ""; })), std::nullopt);
+  EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.text_url = "https://t/1.txt"; })),
+            std::nullopt);
+  EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.detail = std::nullopt; })), std::nullopt);
+}
+
+template <class Detail>
+Detail parse(std::string_view json) {
+  auto decoded = decode_record<Detail>(std::string(json));
+  EXPECT_TRUE(decoded.has_value()) << json;
+  return decoded.value_or(Detail{});
+}
+
+TEST(Activation, ChosenStreamOfEachDetail) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> chosen;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"film: the play block's HLS",
+       chosen_stream(parse<TitleDetail>(R"({"play": {"hls": "https://h/1.m3u8"}})")),
+       "https://h/1.m3u8"},
+      {"film without play", chosen_stream(parse<TitleDetail>(R"({"page": "p"})")), std::nullopt},
+      {"album: tracks that may not play are skipped, then stream_url, audio, url",
+       chosen_stream(parse<AlbumDetail>(R"({"tracks": [
+         {"stream_url": "https://s/1", "in_app": {"plays": false}},
+         {"in_app": {"plays": true}},
+         {"url": "https://s/3-page", "audio": "https://s/3.mp3", "in_app": {"plays": true}},
+         {"stream_url": "https://s/4", "in_app": {"plays": true}}]})")),
+       "https://s/3.mp3"},
+      {"album: stream_url before audio",
+       chosen_stream(parse<AlbumDetail>(
+           R"({"tracks": [{"audio": "https://s/a", "stream_url": "https://s/s", "in_app": {"plays": true}}]})")),
+       "https://s/s"},
+      {"album without a playable track",
+       chosen_stream(parse<AlbumDetail>(
+           R"({"tracks": [{"stream_url": "https://s/1", "in_app": {"plays": false}}]})")),
+       std::nullopt},
+      {"audiobook: chapters without an address are skipped, then listen_url, mp3, url",
+       chosen_stream(parse<AudiobookDetail>(R"({"chapters": [{"title": "Preface"},
+         {"url": "https://a/2", "mp3": "https://a/2.mp3"}, {"listen_url": "https://a/3"}]})")),
+       "https://a/2.mp3"},
+      {"audiobook: an empty address still counts",
+       chosen_stream(
+           parse<AudiobookDetail>(R"({"chapters": [{"mp3": "", "url": "https://a/1"}]})")),
+       ""},
+      {"audiobook without chapters", chosen_stream(parse<AudiobookDetail>("{}")), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.chosen, c.expected) << c.what;
+}
+
+TEST(Activation, DetailDecidesWithItsOwnRightsAndPage) {
+  const std::string base = "https://ombrevale.org";
+  TitleDetail film = parse<TitleDetail>(
+      R"({"page": "https://example.org/f", "url": "ignored", "play": {"hls": "https://h/f.m3u8"}, "in_app": {"plays": true}})");
+  EXPECT_EQ(resolve_activation(Detail(film), base),
+            Activation(PlayStream{"https://h/f.m3u8", "https://example.org/f"}));
+  film.in_app.plays = false;
+  EXPECT_EQ(resolve_activation(Detail(film), base),
+            Activation(OpenInBrowser{"https://example.org/f", kLeftTo}));
+  const AlbumDetail album = parse<AlbumDetail>(
+      R"({"url": "https://example.org/a", "in_app": {"plays": true}, "tracks": [{"url": "http://elsewhere/1", "in_app": {"plays": true}}]})");
+  EXPECT_EQ(resolve_activation(Detail(album), base),
+            Activation(OpenInBrowser{"https://example.org/a", kOpensOn}));
+  const AudiobookDetail book = parse<AudiobookDetail>(
+      R"({"url": "https://example.org/b", "in_app": {"plays": true, "text": "Chapters only."}})");
+  EXPECT_EQ(resolve_activation(Detail(book), base),
+            Activation(OpenInBrowser{"https://example.org/b", "Chapters only."}));
 }
 
 TEST(Activation, NotesNameTheDefaultSiteWhateverTheBase) {
@@ -113,6 +198,113 @@ TEST(Activation, NotesNameTheDefaultSiteWhateverTheBase) {
             Activation(OpenInBrowser{"p", kLeftTo}));
   EXPECT_EQ(opens_on_note(), kOpensOn);
   EXPECT_EQ(left_to_note(), kLeftTo);
+}
+
+// ---- With the detail looked up on the site ----
+
+using testing::RecordingServer;
+
+ApiClient make_client(const std::string& base) {
+  auto client = ApiClient::create(base, std::nullopt);
+  EXPECT_TRUE(client.has_value()) << (client ? "" : client.error().message());
+  return std::move(client).value();  // throws, failing the test, when there is none
+}
+
+struct ResolveFixture : ::testing::Test {
+  RecordingServer server;
+  ApiClient client = make_client(server.url());
+
+  CatalogItem card(std::string kind, std::string id, bool plays = true) {
+    Card c;
+    c.kind = std::move(kind);
+    c.id = std::move(id);
+    c.page = "https://example.org/card";
+    c.in_app.plays = plays;
+    return from_card("Home", std::move(c));
+  }
+};
+
+TEST_F(ResolveFixture, FilmLooksUpItsStreamWithOneRequest) {
+  server.reply("/api/v1/titles/f1", 200, R"({"page": "https://example.org/f1",
+    "play": {"hls": "https://cdn.example.org/f1.m3u8"}, "in_app": {"plays": true}})");
+  server.reply(
+      "/api/v1/titles/f2", 200,
+      R"({"page": "https://example.org/f2", "in_app": {"plays": true, "text": "Trailer only."}})");
+  server.reply("/api/v1/titles/f3", 200,
+               R"({"page": "https://example.org/f3", "play": {"hls": "https://c/x"},
+    "in_app": {"plays": false}})");
+  server.reply("/api/v1/titles/f4", 200, R"({"page": "p4", "in_app": {"plays": true}})");
+
+  EXPECT_EQ(resolve_activation(client, card("film", "f1")).value(),
+            Activation(PlayStream{"https://cdn.example.org/f1.m3u8", "https://example.org/f1"}));
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.last_request().target(), "/api/v1/titles/f1");
+
+  EXPECT_EQ(resolve_activation(client, card("film", "f2")).value(),
+            Activation(OpenInBrowser{"https://example.org/f2", "Trailer only."}));
+  // The detail's own rights win over the card's.
+  EXPECT_EQ(resolve_activation(client, card("film", "f3")).value(),
+            Activation(OpenInBrowser{"https://example.org/f3", left_to_note()}));
+  EXPECT_EQ(resolve_activation(client, card("film", "f4")).value(),
+            Activation(OpenInBrowser{"p4", opens_on_note()}));
+}
+
+TEST_F(ResolveFixture, AlbumTakesTheFirstPlayableTrack) {
+  server.reply("/api/v1/music/albums/a1", 200,
+               R"({"url": "https://example.org/a1", "in_app": {"plays": true},
+    "tracks": [{"stream_url": "https://s/1.mp3", "in_app": {"plays": false}},
+               {"in_app": {"plays": true}},
+               {"audio": "https://s/3.mp3", "url": "https://s/3-page", "in_app": {"plays": true}},
+               {"stream_url": "https://s/4.mp3", "in_app": {"plays": true}}]})");
+  server.reply("/api/v1/music/albums/a2", 200,
+               R"({"url": "https://example.org/a2", "in_app": {"plays": true},
+    "tracks": [{"url": "https://s/only-url.mp3", "stream_url": null, "in_app": {"plays": true}}]})");
+  server.reply("/api/v1/music/albums/gone", 404, "no such album", "text/plain");
+
+  EXPECT_EQ(resolve_activation(client, card("album", "a1")).value(),
+            Activation(PlayStream{"https://s/3.mp3", "https://example.org/a1"}));
+  EXPECT_EQ(resolve_activation(client, card("album", "a2")).value(),
+            Activation(PlayStream{"https://s/only-url.mp3", "https://example.org/a2"}));
+  auto gone = resolve_activation(client, card("album", "gone"));
+  ASSERT_FALSE(gone.has_value());
+  EXPECT_EQ(gone.error().kind, ClientError::Kind::ApiStatus);
+  EXPECT_EQ(gone.error().url, server.url() + "/api/v1/music/albums/gone");
+}
+
+TEST_F(ResolveFixture, AudiobookTakesTheFirstChapterWithAnAddress) {
+  server.reply("/api/v1/audiobooks/7", 200,
+               R"({"url": "https://example.org/ab7", "in_app": {"plays": true},
+    "chapters": [{"title": "Preface"},
+                 {"url": "https://a/2", "mp3": "https://a/2.mp3", "listen_url": "https://a/2.listen"},
+                 {"mp3": "https://a/3.mp3"}]})");
+  server.reply("/api/v1/audiobooks/8", 200,
+               R"({"url": "https://example.org/ab8", "in_app": {"plays": true},
+    "chapters": [{"mp3": "", "url": "https://a/ignored"}]})");
+  EXPECT_EQ(resolve_activation(client, card("audiobook", "7")).value(),
+            Activation(PlayStream{"https://a/2.listen", "https://example.org/ab7"}));
+  // A present but empty address still counts as present, and then fails the test.
+  EXPECT_EQ(resolve_activation(client, card("audiobook", "8")).value(),
+            Activation(OpenInBrowser{"https://example.org/ab8", opens_on_note()}));
+  server.reply("/api/v1/audiobooks/9", 200, "not json");
+  EXPECT_EQ(resolve_activation(client, card("audiobook", "9")).error().kind,
+            ClientError::Kind::Decode);
+}
+
+TEST_F(ResolveFixture, NoRequestWhenTheItemDecidesByItself) {
+  CatalogItem with_stream = card("film", "f1");
+  with_stream.stream_url = "https://s/own.m3u8";
+  EXPECT_EQ(resolve_activation(client, with_stream).value(),
+            Activation(PlayStream{"https://s/own.m3u8", "https://example.org/card"}));
+  EXPECT_EQ(resolve_activation(client, card("film", "f1", /*plays=*/false)).value(),
+            Activation(OpenInBrowser{"https://example.org/card", left_to_note()}));
+  EXPECT_EQ(resolve_activation(client, card("art", "w1")).value(),
+            Activation(OpenInBrowser{"https://example.org/card", opens_on_note()}));
+  // A same-origin http stream is fine for a client of an http site.
+  CatalogItem local = card("channel", "c1");
+  local.stream_url = server.url() + "/live/c1.m3u8";
+  EXPECT_EQ(resolve_activation(client, local).value(),
+            Activation(PlayStream{server.url() + "/live/c1.m3u8", "https://example.org/card"}));
+  EXPECT_TRUE(server.requests().empty());
 }
 
 }  // namespace

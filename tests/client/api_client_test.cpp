@@ -46,7 +46,7 @@ TEST(ApiClient, NormalisesBaseAddressAndProfile) {
   // The API paths replace whatever path the base address has.
   for (const std::string& base : {server.url() + "///", server.url() + "/app/"}) {
     auto client = make_client(base);
-    ASSERT_TRUE(client.home().has_value());
+    ASSERT_TRUE(client.section_items(Section::Home, std::nullopt).has_value());
     EXPECT_EQ(server.last_request().target(), "/api/v1/home") << base;
   }
 
@@ -88,26 +88,37 @@ bool ok(const std::expected<T, ClientError>& r) {
 std::vector<Endpoint> endpoints() {
   const std::string q = "the sea";
   return {
-      {"home", [](const ApiClient& c) { return ok(c.home()); }, "/api/v1/home?profile=kids"},
-      {"titles", [q](const ApiClient& c) { return ok(c.titles(q)); },
+      // Sections that take no query never send one.
+      {"home", [q](const ApiClient& c) { return ok(c.section_items(Section::Home, q)); },
+       "/api/v1/home?profile=kids"},
+      {"titles", [q](const ApiClient& c) { return ok(c.section_items(Section::Films, q)); },
        "/api/v1/titles?q=the+sea&profile=kids"},
-      {"channels", [](const ApiClient& c) { return ok(c.channels()); }, "/api/v1/channels?profile=kids"},
-      {"books", [q](const ApiClient& c) { return ok(c.books(q)); }, "/api/v1/books?q=the+sea&profile=kids"},
-      {"audiobooks", [q](const ApiClient& c) { return ok(c.audiobooks(q)); },
+      {"channels", [q](const ApiClient& c) { return ok(c.section_items(Section::Channels, q)); },
+       "/api/v1/channels?profile=kids"},
+      {"books", [q](const ApiClient& c) { return ok(c.section_items(Section::Books, q)); },
+       "/api/v1/books?q=the+sea&profile=kids"},
+      {"audiobooks",
+       [q](const ApiClient& c) { return ok(c.section_items(Section::Audiobooks, q)); },
        "/api/v1/audiobooks?q=the+sea&profile=kids"},
-      {"radio_drama", [q](const ApiClient& c) { return ok(c.radio_drama(q)); },
+      {"radio_drama",
+       [q](const ApiClient& c) { return ok(c.section_items(Section::RadioDrama, q)); },
        "/api/v1/radio-drama?q=the+sea&profile=kids"},
-      {"music", [q](const ApiClient& c) { return ok(c.music(q)); }, "/api/v1/music?q=the+sea&profile=kids"},
-      {"art", [q](const ApiClient& c) { return ok(c.art(q)); }, "/api/v1/art?q=the+sea&profile=kids"},
-      {"objects", [q](const ApiClient& c) { return ok(c.objects(q)); },
+      {"music", [q](const ApiClient& c) { return ok(c.section_items(Section::Music, q)); },
+       "/api/v1/music?q=the+sea&profile=kids"},
+      {"art", [q](const ApiClient& c) { return ok(c.section_items(Section::Art, q)); },
+       "/api/v1/art?q=the+sea&profile=kids"},
+      {"objects", [q](const ApiClient& c) { return ok(c.section_items(Section::Objects, q)); },
        "/api/v1/objects?q=the+sea&profile=kids"},
-      {"search", [q](const ApiClient& c) { return ok(c.search(q)); }, "/api/v1/search?q=the+sea&profile=kids"},
-      {"profiles", [](const ApiClient& c) { return ok(c.profiles()); }, "/api/v1/profiles?profile=kids"},
-      {"album_detail", [](const ApiClient& c) { return ok(c.album_detail("al-1")); },
+      {"search", [q](const ApiClient& c) { return ok(c.section_items(Section::Search, q)); },
+       "/api/v1/search?q=the+sea&profile=kids"},
+      {"profiles", [](const ApiClient& c) { return ok(c.profiles()); },
+       "/api/v1/profiles?profile=kids"},
+      {"album_detail", [](const ApiClient& c) { return ok(c.detail(DetailKind::Album, "al-1")); },
        "/api/v1/music/albums/al-1?profile=kids"},
-      {"title_detail", [](const ApiClient& c) { return ok(c.title_detail("t 1")); },
+      {"title_detail", [](const ApiClient& c) { return ok(c.detail(DetailKind::Title, "t 1")); },
        "/api/v1/titles/t%201?profile=kids"},
-      {"audiobook_detail", [](const ApiClient& c) { return ok(c.audiobook_detail("42")); },
+      {"audiobook_detail",
+       [](const ApiClient& c) { return ok(c.detail(DetailKind::Audiobook, "42")); },
        "/api/v1/audiobooks/42?profile=kids"},
   };
 }
@@ -148,13 +159,15 @@ TEST(ApiClient, QueryPairsFollowTheRules) {
     std::string target;
   };
   const std::vector<Case> cases = {
-      {[&] { return ok(client.objects("  \t ")); }, "/api/v1/objects"},
-      {[&] { return ok(client.objects(std::nullopt)); }, "/api/v1/objects"},
-      {[&] { return ok(client.objects("")); }, "/api/v1/objects"},
-      {[&] { return ok(client.search("   ")); }, "/api/v1/search"},
-      {[&] { return ok(client.titles(" the sea ")); }, "/api/v1/titles?q=+the+sea+"},
-      {[&] { return ok(client.books("a&b=c/d?\u00E9")); }, "/api/v1/books?q=a%26b%3Dc%2Fd%3F%C3%A9"},
-      {[&] { return ok(client.art("*-._~")); }, "/api/v1/art?q=*-._%7E"},
+      {[&] { return ok(client.section_items(Section::Objects, "  \t ")); }, "/api/v1/objects"},
+      {[&] { return ok(client.section_items(Section::Objects, std::nullopt)); }, "/api/v1/objects"},
+      {[&] { return ok(client.section_items(Section::Objects, "")); }, "/api/v1/objects"},
+      {[&] { return ok(client.section_items(Section::Search, "   ")); }, "/api/v1/search"},
+      {[&] { return ok(client.section_items(Section::Films, " the sea ")); },
+       "/api/v1/titles?q=+the+sea+"},
+      {[&] { return ok(client.section_items(Section::Books, "a&b=c/d?\u00E9")); },
+       "/api/v1/books?q=a%26b%3Dc%2Fd%3F%C3%A9"},
+      {[&] { return ok(client.section_items(Section::Art, "*-._~")); }, "/api/v1/art?q=*-._%7E"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(c.call());
@@ -165,11 +178,11 @@ TEST(ApiClient, QueryPairsFollowTheRules) {
 
   // The profile comes last, and a change applies to the next request at once.
   client.set_profile("a b&c");
-  ASSERT_TRUE(ok(client.music("jazz")));
+  ASSERT_TRUE(ok(client.section_items(Section::Music, "jazz")));
   EXPECT_EQ(server.last_request().target(), "/api/v1/music?q=jazz&profile=a+b%26c");
   EXPECT_EQ(server.last_request().header("cookie"), "omb_profile=a b&c");
   client.set_profile(std::nullopt);
-  ASSERT_TRUE(ok(client.music("jazz")));
+  ASSERT_TRUE(ok(client.section_items(Section::Music, "jazz")));
   EXPECT_EQ(server.last_request().target(), "/api/v1/music?q=jazz");
   EXPECT_FALSE(server.last_request().header("cookie").has_value());
 }
@@ -213,7 +226,7 @@ TEST(ApiClient, NonSuccessStatusKeepsTheFirst240Characters) {
   server.reply("/api/v1/art", 301, "", "text/plain");  // a redirect without a Location
   auto client = make_client(server.url(), "kids");
 
-  auto r = client.titles("x");
+  auto r = client.section_items(Section::Films, "x");
   ASSERT_FALSE(r.has_value());
   const ClientError& e = r.error();
   EXPECT_EQ(e.kind, ClientError::Kind::ApiStatus);
@@ -225,9 +238,9 @@ TEST(ApiClient, NonSuccessStatusKeepsTheFirst240Characters) {
   EXPECT_EQ(e.message(), "server returned HTTP 404 for " + url + ": " + first);
   EXPECT_TRUE(e.causes().empty());
 
-  EXPECT_EQ(client.home().error().message(),
+  EXPECT_EQ(client.section_items(Section::Home, std::nullopt).error().message(),
             "server returned HTTP 503 for " + server.url() + "/api/v1/home?profile=kids: down");
-  EXPECT_EQ(client.art(std::nullopt).error().status, 301);
+  EXPECT_EQ(client.section_items(Section::Art, std::nullopt).error().status, 301);
 }
 
 TEST(ApiClient, BadBodiesAreDecodeErrorsNamingTheUrl) {
@@ -246,11 +259,11 @@ TEST(ApiClient, BadBodiesAreDecodeErrorsNamingTheUrl) {
     std::string url;
   };
   const std::vector<Case> cases = {
-      {error_of(client.home()), base + "/api/v1/home"},
-      {error_of(client.titles(std::nullopt)), base + "/api/v1/titles"},
-      {error_of(client.books(std::nullopt)), base + "/api/v1/books"},
-      {error_of(client.music(std::nullopt)), base + "/api/v1/music"},
-      {error_of(client.art(std::nullopt)), base + "/api/v1/art"},
+      {error_of(client.section_items(Section::Home, std::nullopt)), base + "/api/v1/home"},
+      {error_of(client.section_items(Section::Films, std::nullopt)), base + "/api/v1/titles"},
+      {error_of(client.section_items(Section::Books, std::nullopt)), base + "/api/v1/books"},
+      {error_of(client.section_items(Section::Music, std::nullopt)), base + "/api/v1/music"},
+      {error_of(client.section_items(Section::Art, std::nullopt)), base + "/api/v1/art"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(c.error.has_value());
@@ -260,9 +273,10 @@ TEST(ApiClient, BadBodiesAreDecodeErrorsNamingTheUrl) {
         << c.error->message();
     EXPECT_EQ(c.error->causes().size(), 1u);
   }
-  auto objects = client.objects(std::nullopt);
+  auto objects = client.section_items(Section::Objects, std::nullopt);
   ASSERT_TRUE(objects.has_value()) << objects.error().message();
-  EXPECT_EQ(objects->objects.at(0).title, "\uFFFD!");
+  ASSERT_EQ(objects->size(), 1u);
+  EXPECT_EQ((*objects)[0].title, "\uFFFD!");
 }
 
 TEST(ApiClient, TransportFailuresAreHttpErrors) {
@@ -272,7 +286,7 @@ TEST(ApiClient, TransportFailuresAreHttpErrors) {
     port = gone.port();
   }
   auto client = make_client("http://127.0.0.1:" + std::to_string(port), "kids");
-  auto r = client.home();
+  auto r = client.section_items(Section::Home, std::nullopt);
   ASSERT_FALSE(r.has_value());
   const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/api/v1/home?profile=kids";
   EXPECT_EQ(r.error().kind, ClientError::Kind::Http);
@@ -292,7 +306,7 @@ TEST(ApiClient, TransportFailuresAreHttpErrors) {
   auto impatient = ApiClient::create(slow.url(), std::nullopt, options);
   ASSERT_TRUE(impatient.has_value());
   const auto started = std::chrono::steady_clock::now();
-  auto timed_out = impatient->home();
+  auto timed_out = impatient->section_items(Section::Home, std::nullopt);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   ASSERT_FALSE(timed_out.has_value());
   EXPECT_EQ(slow.last_request().header("user-agent"), "omb-desktop/0.14.0");
@@ -358,103 +372,6 @@ TEST(ApiClient, FollowsRedirects) {
   EXPECT_EQ(client.fetch_text_url("/old").value_or("failed"), "moved here");
   EXPECT_EQ(site.last_request().target(), "/new");
   EXPECT_EQ(client.fetch_text_url(site.url() + "/away").value_or("failed"), "the text");
-}
-
-// ---- Opening items ----
-
-struct ResolveFixture : ::testing::Test {
-  RecordingServer server;
-  ApiClient client = make_client(server.url());
-
-  CatalogItem card(std::string kind, std::string id, bool plays = true) {
-    Card c;
-    c.kind = std::move(kind);
-    c.id = std::move(id);
-    c.page = "https://example.org/card";
-    c.in_app.plays = plays;
-    return from_card("Home", std::move(c));
-  }
-};
-
-TEST_F(ResolveFixture, FilmLooksUpItsStreamWithOneRequest) {
-  server.reply("/api/v1/titles/f1", 200, R"({"page": "https://example.org/f1",
-    "play": {"hls": "https://cdn.example.org/f1.m3u8"}, "in_app": {"plays": true}})");
-  server.reply("/api/v1/titles/f2", 200,
-               R"({"page": "https://example.org/f2", "in_app": {"plays": true, "text": "Trailer only."}})");
-  server.reply("/api/v1/titles/f3", 200, R"({"page": "https://example.org/f3", "play": {"hls": "https://c/x"},
-    "in_app": {"plays": false}})");
-  server.reply("/api/v1/titles/f4", 200, R"({"page": "p4", "in_app": {"plays": true}})");
-
-  EXPECT_EQ(client.resolve_media_stream(card("film", "f1")).value(),
-            Activation(PlayStream{"https://cdn.example.org/f1.m3u8", "https://example.org/f1"}));
-  ASSERT_EQ(server.requests().size(), 1u);
-  EXPECT_EQ(server.last_request().target(), "/api/v1/titles/f1");
-
-  EXPECT_EQ(client.resolve_media_stream(card("film", "f2")).value(),
-            Activation(OpenInBrowser{"https://example.org/f2", "Trailer only."}));
-  // The detail's own rights win over the card's.
-  EXPECT_EQ(client.resolve_media_stream(card("film", "f3")).value(),
-            Activation(OpenInBrowser{"https://example.org/f3", left_to_note()}));
-  EXPECT_EQ(client.resolve_media_stream(card("film", "f4")).value(),
-            Activation(OpenInBrowser{"p4", opens_on_note()}));
-}
-
-TEST_F(ResolveFixture, AlbumTakesTheFirstPlayableTrack) {
-  server.reply("/api/v1/music/albums/a1", 200, R"({"url": "https://example.org/a1", "in_app": {"plays": true},
-    "tracks": [{"stream_url": "https://s/1.mp3", "in_app": {"plays": false}},
-               {"in_app": {"plays": true}},
-               {"audio": "https://s/3.mp3", "url": "https://s/3-page", "in_app": {"plays": true}},
-               {"stream_url": "https://s/4.mp3", "in_app": {"plays": true}}]})");
-  server.reply("/api/v1/music/albums/a2", 200, R"({"url": "https://example.org/a2", "in_app": {"plays": true},
-    "tracks": [{"url": "https://s/only-url.mp3", "stream_url": null, "in_app": {"plays": true}}]})");
-  server.reply("/api/v1/music/albums/gone", 404, "no such album", "text/plain");
-
-  EXPECT_EQ(client.resolve_media_stream(card("album", "a1")).value(),
-            Activation(PlayStream{"https://s/3.mp3", "https://example.org/a1"}));
-  EXPECT_EQ(client.resolve_media_stream(card("album", "a2")).value(),
-            Activation(PlayStream{"https://s/only-url.mp3", "https://example.org/a2"}));
-  auto gone = client.resolve_media_stream(card("album", "gone"));
-  ASSERT_FALSE(gone.has_value());
-  EXPECT_EQ(gone.error().kind, ClientError::Kind::ApiStatus);
-  EXPECT_EQ(gone.error().url, server.url() + "/api/v1/music/albums/gone");
-}
-
-TEST_F(ResolveFixture, AudiobookTakesTheFirstChapterWithAnAddress) {
-  server.reply("/api/v1/audiobooks/7", 200, R"({"url": "https://example.org/ab7", "in_app": {"plays": true},
-    "chapters": [{"title": "Preface"},
-                 {"url": "https://a/2", "mp3": "https://a/2.mp3", "listen_url": "https://a/2.listen"},
-                 {"mp3": "https://a/3.mp3"}]})");
-  server.reply("/api/v1/audiobooks/8", 200, R"({"url": "https://example.org/ab8", "in_app": {"plays": true},
-    "chapters": [{"mp3": "", "url": "https://a/ignored"}]})");
-  EXPECT_EQ(client.resolve_media_stream(card("audiobook", "7")).value(),
-            Activation(PlayStream{"https://a/2.listen", "https://example.org/ab7"}));
-  // A present but empty address still counts as present, and then fails the test.
-  EXPECT_EQ(client.resolve_media_stream(card("audiobook", "8")).value(),
-            Activation(OpenInBrowser{"https://example.org/ab8", opens_on_note()}));
-  server.reply("/api/v1/audiobooks/9", 200, "not json");
-  EXPECT_EQ(client.resolve_media_stream(card("audiobook", "9")).error().kind, ClientError::Kind::Decode);
-}
-
-TEST_F(ResolveFixture, NoRequestWhenTheItemDecidesByItself) {
-  CatalogItem with_stream = card("film", "f1");
-  with_stream.stream_url = "https://s/own.m3u8";
-  EXPECT_EQ(client.resolve_media_stream(with_stream).value(),
-            Activation(PlayStream{"https://s/own.m3u8", "https://example.org/card"}));
-  EXPECT_EQ(client.resolve_media_stream(card("film", "f1", /*plays=*/false)).value(),
-            Activation(OpenInBrowser{"https://example.org/card", left_to_note()}));
-  EXPECT_EQ(client.resolve_media_stream(card("art", "w1")).value(),
-            Activation(OpenInBrowser{"https://example.org/card", opens_on_note()}));
-  // A detail path of no known kind falls back to the item's own fields.
-  CatalogItem odd = card("art", "w1");
-  odd.detail_path = "/api/v1/other/w1";
-  EXPECT_EQ(client.resolve_media_stream(odd).value(),
-            Activation(OpenInBrowser{"https://example.org/card", opens_on_note()}));
-  // A same-origin http stream is fine for a client of an http site.
-  CatalogItem local = card("channel", "c1");
-  local.stream_url = server.url() + "/live/c1.m3u8";
-  EXPECT_EQ(client.resolve_media_stream(local).value(),
-            Activation(PlayStream{server.url() + "/live/c1.m3u8", "https://example.org/card"}));
-  EXPECT_TRUE(server.requests().empty());
 }
 
 }  // namespace

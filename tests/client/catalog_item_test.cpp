@@ -29,7 +29,7 @@ std::vector<std::string> subtitles(const CatalogList& items) {
   return out;
 }
 
-TEST(CatalogItems, CardsKeepTheirFieldsAndGetDetailPathsByExactKind) {
+TEST(CatalogItems, CardsKeepTheirFieldsAndGetDetailKindsByExactKind) {
   const auto items = items_from_titles(parse<TitlesResponse>(R"({"titles": [
     {"kind": "film", "id": "f 1", "title": "A", "subtitle": "S", "image": "i", "seconds": 60,
      "page": "https://example.org/f1", "in_app": {"plays": true, "basis": "b", "text": "t"}},
@@ -46,13 +46,13 @@ TEST(CatalogItems, CardsKeepTheirFieldsAndGetDetailPathsByExactKind) {
   EXPECT_EQ(f.subtitle, "S");
   EXPECT_EQ(f.page, "https://example.org/f1");
   EXPECT_EQ(f.in_app, (InApp{true, "b", std::nullopt, "t"}));
-  EXPECT_EQ(f.detail_path, "/api/v1/titles/f 1");
+  EXPECT_EQ(f.detail, DetailKind::Title);
   EXPECT_FALSE(f.stream_url || f.text_url || f.text_is_html);
   EXPECT_EQ(items[1].subtitle, "");
-  EXPECT_FALSE(items[1].detail_path.has_value());  // "Film" is not "film"
-  EXPECT_EQ(items[2].detail_path, "/api/v1/music/albums/al");
-  EXPECT_EQ(items[3].detail_path, "/api/v1/audiobooks/7");
-  EXPECT_FALSE(items[4].detail_path.has_value());
+  EXPECT_FALSE(items[1].detail.has_value());  // "Film" is not "film"
+  EXPECT_EQ(items[2].detail, DetailKind::Album);
+  EXPECT_EQ(items[3].detail, DetailKind::Audiobook);
+  EXPECT_FALSE(items[4].detail.has_value());
 }
 
 TEST(CatalogItems, HomeAndSearchFlattenRailsInOrderUnderTheirTitles) {
@@ -83,7 +83,7 @@ TEST(CatalogItems, MusicSubtitleAndDetailPath) {
   EXPECT_EQ(items[0].section, "Free Music");
   EXPECT_EQ(items[0].kind, "album");
   EXPECT_EQ(items[0].page, "u");
-  EXPECT_EQ(items[0].detail_path, "/api/v1/music/albums/r1");
+  EXPECT_EQ(items[0].detail, DetailKind::Album);
 }
 
 TEST(CatalogItems, BooksFromBothLibraries) {
@@ -179,7 +179,7 @@ TEST(CatalogItems, AudiobooksArtAndObjects) {
   EXPECT_EQ(books[0].kind, "audiobook");
   EXPECT_EQ(books[0].id, "42");
   EXPECT_EQ(books[0].subtitle, "A");
-  EXPECT_EQ(books[0].detail_path, "/api/v1/audiobooks/42");
+  EXPECT_EQ(books[0].detail, DetailKind::Audiobook);
 
   const auto art = items_from_art(parse<ArtResponse>(R"({"works": [
     {"id": "w1", "title": "Harbour", "artist": "N. Vale", "museum": "City Museum", "date": "1890", "url": "u"},
@@ -187,7 +187,7 @@ TEST(CatalogItems, AudiobooksArtAndObjects) {
   EXPECT_EQ(subtitles(art), (std::vector<std::string>{"N. Vale \u00B7 City Museum (1890)", " \u00B7  ()"}));
   EXPECT_EQ(art[0].section, "Museum Art");
   EXPECT_EQ(art[0].kind, "art");
-  EXPECT_FALSE(art[0].detail_path.has_value());
+  EXPECT_FALSE(art[0].detail.has_value());
 
   const auto objects = items_from_objects(parse<ObjectsResponse>(R"({"objects": [
     {"id": "o1", "title": "Astrolabe", "holder": "Museum", "licence": {"name": "CC0"}, "url": "u"},

@@ -35,11 +35,14 @@ TEST(CatalogList, KeepsEveryFieldOfEveryItem) {
   full.in_app = {true, "basis", "", "note \u00B7 text"};
   full.stream_url = "https://s/1.m3u8";
   full.text_url = "";
-  full.detail_path = "/api/v1/other/1";
+  full.detail = DetailKind::Audiobook;
   full.text_is_html = true;
   items.push_back(full);
   CatalogItem bare;
   items.push_back(bare);
+  CatalogItem album = item("A", "2a");
+  album.detail = DetailKind::Album;
+  items.push_back(album);
   CatalogItem big = item("B", std::string(20'000, 'i'));
   big.title = std::string(3u << 20, 't');
   items.push_back(big);

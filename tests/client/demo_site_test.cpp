@@ -1,8 +1,10 @@
 // The bundled demo catalogue, browsed with the real client: every endpoint answers in the
 // shape the program reads, the profile and the query are honoured, and every item opens
 // in one of the three ways with addresses the demo itself serves.
-#include "client/api_client.h"
 #include "support/demo_site.h"
+#include "client/activation.h"
+#include "client/api_client.h"
+#include "client/section.h"
 #include "support/process.h"
 
 #include <gtest/gtest.h>
@@ -26,23 +28,33 @@ T ok(std::expected<T, ClientError> r) {
   return std::move(*r);
 }
 
-// Every section as the terminal browser loads it.
+// Every section as the terminal browser loads it (Search, which needs a query, with
+// "harbour" when there is none).
 std::vector<std::pair<std::string, CatalogList>> all_sections(const ApiClient& c,
-                                                                           std::string_view query = "") {
-  const std::optional<std::string_view> q =
-      query.empty() ? std::nullopt : std::optional<std::string_view>(query);
-  return {
-      {"home", items_from_home(ok(c.home()))},
-      {"titles", items_from_titles(ok(c.titles(q)))},
-      {"channels", items_from_channels(ok(c.channels()))},
-      {"books", items_from_books(ok(c.books(q)))},
-      {"audiobooks", items_from_audiobooks(ok(c.audiobooks(q)))},
-      {"radio-drama", items_from_radio_drama(ok(c.radio_drama(q)))},
-      {"music", items_from_music(ok(c.music(q)))},
-      {"art", items_from_art(ok(c.art(q)))},
-      {"objects", items_from_objects(ok(c.objects(q)))},
-      {"search", items_from_search(ok(c.search(query.empty() ? "harbour" : query)))},
-  };
+                                                              std::string_view query = "") {
+  std::vector<std::pair<std::string, CatalogList>> all;
+  for (const SectionRow& section : kSections) {
+    std::optional<std::string_view> q;
+    if (!query.empty()) {
+      q = query;
+    } else if (section.query == SectionQuery::Required) {
+      q = "harbour";
+    }
+    all.emplace_back(section.endpoint, ok(c.section_items(section.section, q)));
+  }
+  return all;
+}
+
+// A section's answer as its record, for what its items do not show.
+template <class Response>
+Response answer(const ApiClient& c, Section section,
+                std::optional<std::string_view> query = std::nullopt) {
+  std::vector<QueryPair> pairs;
+  if (query) pairs.emplace_back("q", *query);
+  auto decoded =
+      decode_record<Response>(ok(c.get_text_at(ok(c.build_url(endpoint(section), pairs)))));
+  if (!decoded) throw std::runtime_error(decoded.error());
+  return std::move(*decoded);
 }
 
 TEST(DemoSite, EverySectionAnswersWithItems) {
@@ -52,18 +64,22 @@ TEST(DemoSite, EverySectionAnswersWithItems) {
   std::size_t total = 0;
   for (const auto& [name, items] : all_sections(client)) {
     EXPECT_FALSE(items.empty()) << name;
-    if (name != "home" && name != "search") total += items.size();
+    if (name != "/api/v1/home" && name != "/api/v1/search") total += items.size();
   }
   EXPECT_GE(total, 30u);
 
-  const auto home = ok(client.home());
+  const auto home = answer<HomeResponse>(client, Section::Home);
   EXPECT_GE(home.rails.size(), 3u);
   const auto profiles = ok(client.profiles());
   EXPECT_GE(profiles.profiles.size(), 2u);
-  EXPECT_TRUE(ok(client.title_detail("night-harbour")).play.has_value());
-  EXPECT_FALSE(ok(client.album_detail("quiet-harbour-suite")).tracks.empty());
-  EXPECT_FALSE(ok(client.audiobook_detail("2001")).chapters.empty());
-  EXPECT_EQ(client.title_detail("no-such-film").error().kind, ClientError::Kind::ApiStatus);
+  EXPECT_TRUE(std::get<TitleDetail>(ok(client.detail(DetailKind::Title, "night-harbour")))
+                  .play.has_value());
+  EXPECT_FALSE(std::get<AlbumDetail>(ok(client.detail(DetailKind::Album, "quiet-harbour-suite")))
+                   .tracks.empty());
+  EXPECT_FALSE(
+      std::get<AudiobookDetail>(ok(client.detail(DetailKind::Audiobook, "2001"))).chapters.empty());
+  EXPECT_EQ(client.detail(DetailKind::Title, "no-such-film").error().kind,
+            ClientError::Kind::ApiStatus);
 }
 
 TEST(DemoSite, HonoursTheQueryAndTheProfile) {
@@ -71,20 +87,21 @@ TEST(DemoSite, HonoursTheQueryAndTheProfile) {
   const ApiClient everyone = client_of(site);
   const ApiClient kids = client_of(site, "kids");
 
-  const auto found = items_from_search(ok(everyone.search("HARBOUR")));
+  const auto found = ok(everyone.section_items(Section::Search, "HARBOUR"));
   ASSERT_FALSE(found.empty());
   std::set<std::string> sections;
   for (const auto& item : found) sections.insert(item.section);
   EXPECT_GE(sections.size(), 2u);
-  EXPECT_TRUE(items_from_search(ok(everyone.search("zzz-nothing"))).empty());
+  EXPECT_TRUE(ok(everyone.section_items(Section::Search, "zzz-nothing")).empty());
 
-  const auto lantern = ok(everyone.titles("lantern"));
+  const auto lantern = answer<TitlesResponse>(everyone, Section::Films, "lantern");
   ASSERT_EQ(lantern.titles.size(), 1u);
   EXPECT_EQ(lantern.titles[0].title, "The Paper Lantern");
 
   // The children's profile sees fewer films, and the home page greets it.
-  EXPECT_LT(ok(kids.titles(std::nullopt)).titles.size(), ok(everyone.titles(std::nullopt)).titles.size());
-  const auto home = ok(kids.home());
+  EXPECT_LT(answer<TitlesResponse>(kids, Section::Films).titles.size(),
+            answer<TitlesResponse>(everyone, Section::Films).titles.size());
+  const auto home = answer<HomeResponse>(kids, Section::Home);
   EXPECT_EQ(home.profile, "kids");
   ASSERT_FALSE(home.rails.empty());
   EXPECT_EQ(home.rails[0].title, "Picked for Kids");
@@ -96,7 +113,7 @@ TEST(DemoSite, EveryItemOpensOneOfTheThreeWaysFromTheDemoItself) {
   int texts = 0, html_texts = 0, streams = 0, pages = 0;
   for (const auto& [name, items] : all_sections(client)) {
     for (const auto& item : items) {
-      const Activation how = ok(client.resolve_media_stream(item));
+      const Activation how = ok(resolve_activation(client, item));
       if (const auto* read = std::get_if<ReadText>(&how)) {
         ++texts;
         html_texts += read->html ? 1 : 0;
