@@ -1,14 +1,12 @@
 #pragma once
 // The one seam between the terminal browser and the network: what the browser asks of
-// the catalogue. The browser's operations take the backend as a type parameter; the
-// program uses LiveCatalogueBackend, tests a recording stand-in.
+// the catalogue. The program uses LiveCatalogueBackend, tests a recording stand-in.
 #include "client/activation.h"
 #include "client/catalog_item.h"
 #include "client/client_error.h"
 #include "client/records.h"
 #include "tui/tab_kind.h"
 
-#include <concepts>
 #include <expected>
 #include <optional>
 #include <string>
@@ -17,20 +15,30 @@
 
 namespace omb_desktop::tui {
 
-template <class B>
-concept CatalogueBackend = requires(B& backend, const B& reader, std::optional<std::string> profile,
-                                    std::string_view text, bool strip_html, const client::CatalogItem& item,
-                                    TabKind tab) {
+class CatalogueBackend {
+ public:
+  virtual ~CatalogueBackend() = default;
+
   // Chooses the profile for every later request (none: no profile).
-  { backend.set_profile(profile) } -> std::same_as<void>;
+  virtual void set_profile(std::optional<std::string> profile) = 0;
   // The site's profiles, for the chooser.
-  { reader.load_profiles() } -> std::same_as<std::expected<std::vector<client::Profile>, client::ClientError>>;
+  [[nodiscard]] virtual std::expected<std::vector<client::Profile>, client::ClientError> load_profiles() const = 0;
   // A book's text, with its markup stripped for the reader when `strip_html` is set.
-  { reader.load_book_text(text, strip_html) } -> std::same_as<std::expected<std::string, client::ClientError>>;
+  [[nodiscard]] virtual std::expected<std::string, client::ClientError> load_book_text(std::string_view url,
+                                                                                       bool strip_html) const = 0;
   // How an item opens; may look its stream up through a detail request.
-  { reader.resolve_activation(item) } -> std::same_as<std::expected<client::Activation, client::ClientError>>;
+  [[nodiscard]] virtual std::expected<client::Activation, client::ClientError> resolve_activation(
+      const client::CatalogItem& item) const = 0;
   // A section's items; the query filters the sections that take one.
-  { reader.load_tab(tab, text) } -> std::same_as<std::expected<client::CatalogList, client::ClientError>>;
+  [[nodiscard]] virtual std::expected<client::CatalogList, client::ClientError> load_tab(
+      TabKind tab, std::string_view query) const = 0;
+
+ protected:
+  CatalogueBackend() = default;
+  CatalogueBackend(const CatalogueBackend&) = default;
+  CatalogueBackend(CatalogueBackend&&) = default;
+  CatalogueBackend& operator=(const CatalogueBackend&) = default;
+  CatalogueBackend& operator=(CatalogueBackend&&) = default;
 };
 
 }  // namespace omb_desktop::tui

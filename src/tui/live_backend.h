@@ -12,27 +12,25 @@
 
 namespace omb_desktop::tui {
 
-class LiveCatalogueBackend {
+class LiveCatalogueBackend final : public CatalogueBackend {
  public:
   explicit LiveCatalogueBackend(client::ApiClient client) : client_(std::move(client)) {}
 
   [[nodiscard]] const client::ApiClient& client() const noexcept { return client_; }
 
-  void set_profile(std::optional<std::string> profile);
-  [[nodiscard]] std::expected<std::vector<client::Profile>, client::ClientError> load_profiles() const;
+  void set_profile(std::optional<std::string> profile) override;
+  [[nodiscard]] std::expected<std::vector<client::Profile>, client::ClientError> load_profiles() const override;
   [[nodiscard]] std::expected<std::string, client::ClientError> load_book_text(std::string_view url,
-                                                                               bool strip_html) const;
+                                                                               bool strip_html) const override;
   [[nodiscard]] std::expected<client::Activation, client::ClientError> resolve_activation(
-      const client::CatalogItem& item) const;
+      const client::CatalogItem& item) const override;
   // The section's items; a blank query counts as none, and a section that requires one
   // (Search) asks nothing without it and answers an empty list.
   [[nodiscard]] std::expected<client::CatalogList, client::ClientError> load_tab(
-      TabKind tab, std::string_view query) const;
+      TabKind tab, std::string_view query) const override;
 
  private:
   client::ApiClient client_;
 };
-
-static_assert(CatalogueBackend<LiveCatalogueBackend>);
 
 }  // namespace omb_desktop::tui

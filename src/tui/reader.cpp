@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
+
+#include <fmt/format.h>
 
 namespace omb_desktop::tui {
 
@@ -48,6 +51,8 @@ constexpr ReaderBinding kReaderKeys[] = {
     {Key::character('G'), ReaderAction::Bottom},      {Key::character('q'), ReaderAction::Quit},
     {Key{KeyCode::Esc}, ReaderAction::Back},          {Key::character('b'), ReaderAction::Back},
 };
+
+constexpr std::string_view kReaderStatus = "Book reader: Up/Down or PgUp/PgDn scroll, Esc/b back, q quit.";
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
@@ -114,6 +119,19 @@ SideEffect handle_reader_key(TuiState& state, Key key, std::size_t height) {
       state.status = "Returned to catalogue.";
       break;
   }
+  return effect::None{};
+}
+
+SideEffect open_in_reader(TuiState& state, const CatalogueBackend& backend, const client::CatalogItem& item,
+                          const client::ReadText& text) {
+  auto loaded = backend.load_book_text(text.url, text.html);
+  if (!loaded) {
+    state.status = fmt::format("Could not load book text ({}); opening site page.", loaded.error().message());
+    return effect::OpenBrowser{item.page};
+  }
+  state.reader = ReaderState(item.title, std::move(*loaded));
+  state.mode = ViewMode::Reader;
+  state.status = kReaderStatus;
   return effect::None{};
 }
 

@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include <fmt/format.h>
-
 namespace omb_desktop::tui {
 
 // Plain text from HTML, the simple way: every tag becomes one space (so does a stray
@@ -29,22 +27,9 @@ namespace omb_desktop::tui {
 // document; the next frame brings it back to the last page.
 [[nodiscard]] SideEffect handle_reader_key(TuiState& state, Key key, std::size_t height);
 
-inline constexpr std::string_view kReaderStatus = "Book reader: Up/Down or PgUp/PgDn scroll, Esc/b back, q quit.";
-
 // Loads the text of `item` and shows it in the reader; when it cannot be loaded, the
 // item's page is opened in the browser instead.
-template <CatalogueBackend Backend>
-[[nodiscard]] SideEffect open_in_reader(TuiState& state, const Backend& backend, const client::CatalogItem& item,
-                                        const client::ReadText& text) {
-  auto loaded = backend.load_book_text(text.url, text.html);
-  if (!loaded) {
-    state.status = fmt::format("Could not load book text ({}); opening site page.", loaded.error().message());
-    return effect::OpenBrowser{item.page};
-  }
-  state.reader = ReaderState(item.title, std::move(*loaded));
-  state.mode = ViewMode::Reader;
-  state.status = kReaderStatus;
-  return effect::None{};
-}
+[[nodiscard]] SideEffect open_in_reader(TuiState& state, const CatalogueBackend& backend,
+                                        const client::CatalogItem& item, const client::ReadText& text);
 
 }  // namespace omb_desktop::tui

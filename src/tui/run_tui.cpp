@@ -19,11 +19,12 @@ namespace omb_desktop::tui {
 namespace {
 
 // The outside programs, as the window module starts them.
-struct SystemOpeners {
-  std::expected<void, window::WindowError> open_in_browser(std::string_view address) {
+class SystemOpeners final : public Openers {
+ public:
+  std::expected<void, OpenerError> open_in_browser(std::string_view address) override {
     return window::open_in_browser(address);
   }
-  std::expected<bool, window::WindowError> spawn_local_media_player(std::string_view address) {
+  std::expected<bool, OpenerError> spawn_local_media_player(std::string_view address) override {
     return window::spawn_local_media_player(address);
   }
 };

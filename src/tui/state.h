@@ -2,7 +2,6 @@
 // Everything the terminal browser knows between two key presses.
 #include "client/catalog_item.h"
 #include "client/records.h"
-#include "tui/backend.h"
 #include "tui/tab_kind.h"
 #include "tui/text_layout.h"
 
@@ -14,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include <fmt/format.h>
-
 namespace omb_desktop::tui {
+
+class CatalogueBackend;
 
 // Which screen is up.
 enum class ViewMode : std::uint8_t {
@@ -93,26 +92,10 @@ struct TuiState {
   TabKind tab = TabKind::Home;
 
   // Reloads the current section and says how it went in the status line.
-  template <CatalogueBackend Backend>
-  void refresh(const Backend& backend);
+  void refresh(const CatalogueBackend& backend);
 
   // Replaces the items and puts the selection back on the first one.
   void replace_items(client::CatalogList loaded);
 };
-
-template <CatalogueBackend Backend>
-void TuiState::refresh(const Backend& backend) {
-  // Only the Search section is filtered; the others always load whole.
-  const std::string_view query = tab == TabKind::Search ? std::string_view(search_query) : std::string_view();
-  auto loaded = backend.load_tab(tab, query);
-  if (loaded) {
-    const std::size_t count = loaded->size();
-    replace_items(std::move(*loaded));
-    status = fmt::format("Loaded {} items from {}.", count, endpoint(tab));
-  } else {
-    replace_items({});
-    status = fmt::format("Error loading {}: {}", endpoint(tab), loaded.error().message());
-  }
-}
 
 }  // namespace omb_desktop::tui

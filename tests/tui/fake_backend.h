@@ -12,7 +12,7 @@
 
 namespace omb_desktop::tui::testing {
 
-class FakeBackend {
+class FakeBackend final : public CatalogueBackend {
  public:
   // Answers, set by the test. A tab without an entry answers an empty list.
   std::map<TabKind, std::expected<client::CatalogList, client::ClientError>> tabs;
@@ -24,18 +24,18 @@ class FakeBackend {
   mutable std::vector<std::string> calls;
   std::optional<std::string> profile;
 
-  void set_profile(std::optional<std::string> chosen) {
+  void set_profile(std::optional<std::string> chosen) override {
     calls.push_back("set_profile " + chosen.value_or("(none)"));
     profile = std::move(chosen);
   }
 
-  [[nodiscard]] std::expected<std::vector<client::Profile>, client::ClientError> load_profiles() const {
+  [[nodiscard]] std::expected<std::vector<client::Profile>, client::ClientError> load_profiles() const override {
     calls.emplace_back("load_profiles");
     return profiles;
   }
 
   [[nodiscard]] std::expected<std::string, client::ClientError> load_book_text(std::string_view url,
-                                                                               bool strip_html) const {
+                                                                               bool strip_html) const override {
     calls.push_back(fmt::format("load_book_text {} {}", url, strip_html ? "html" : "plain"));
     auto found = texts.find(std::string(url));
     if (found == texts.end()) return std::unexpected(client::ClientError::api_status(std::string(url), 404, "gone"));
@@ -43,7 +43,7 @@ class FakeBackend {
   }
 
   [[nodiscard]] std::expected<client::Activation, client::ClientError> resolve_activation(
-      const client::CatalogItem& item) const {
+      const client::CatalogItem& item) const override {
     calls.push_back("resolve_activation " + item.id);
     auto found = activations.find(item.id);
     if (found == activations.end()) {
@@ -53,15 +53,13 @@ class FakeBackend {
   }
 
   [[nodiscard]] std::expected<client::CatalogList, client::ClientError> load_tab(
-      TabKind tab, std::string_view query) const {
+      TabKind tab, std::string_view query) const override {
     calls.push_back(fmt::format("load_tab {} '{}'", label(tab), query));
     auto found = tabs.find(tab);
     if (found == tabs.end()) return client::CatalogList{};
     return found->second;
   }
 };
-
-static_assert(CatalogueBackend<FakeBackend>);
 
 // An item with the fields the browser shows.
 inline client::CatalogItem item(std::string id, std::string title, bool plays = true, std::string subtitle = {}) {

@@ -18,22 +18,20 @@ using testing::FakeBackend;
 using Calls = std::vector<std::string>;
 
 // Openers that start nothing: they log what they were asked and answer as set up.
-struct FakeOpeners {
+struct FakeOpeners final : Openers {
   std::expected<bool, window::WindowError> player = true;
   std::expected<void, window::WindowError> browser;
   Calls calls;
 
-  std::expected<void, window::WindowError> open_in_browser(std::string_view address) {
+  std::expected<void, window::WindowError> open_in_browser(std::string_view address) override {
     calls.push_back("browser " + std::string(address));
     return browser;
   }
-  std::expected<bool, window::WindowError> spawn_local_media_player(std::string_view address) {
+  std::expected<bool, window::WindowError> spawn_local_media_player(std::string_view address) override {
     calls.push_back("player " + std::string(address));
     return player;
   }
 };
-
-static_assert(Openers<FakeOpeners>);
 
 const std::string kHost(config::kDefaultSiteHost);
 
