@@ -1,10 +1,10 @@
-#include "window/find_in_path.h"
+#include "process/find_in_path.h"
 
 #include <cstdlib>
 #include <system_error>
 #include <vector>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::optional<std::filesystem::path> find_in_path(std::string_view name) {
                       path ? std::optional<std::string>(path) : std::nullopt);
 }
 
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process
