@@ -56,6 +56,15 @@ std::expected<void, ProcessError> open_in_browser(std::string_view address) {
 
 std::span<const MediaPlayer> media_players() { return kMediaPlayers; }
 
+std::string media_player_names() {
+  std::string names;
+  for (const MediaPlayer& player : kMediaPlayers) {
+    if (!names.empty()) names.push_back('/');
+    names.append(player.name);
+  }
+  return names;
+}
+
 std::optional<Command> media_player_command(
     std::string_view stream, const std::function<bool(std::string_view)>& is_installed) {
   for (const MediaPlayer& player : kMediaPlayers) {

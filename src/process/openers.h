@@ -34,6 +34,10 @@ struct MediaPlayer {
 // mpv, vlc, ffplay, iina: the order in which they are tried.
 [[nodiscard]] std::span<const MediaPlayer> media_players();
 
+// The players' names in that order joined by "/" ("mpv/vlc/ffplay/iina"), as the user is
+// told which players were looked for.
+[[nodiscard]] std::string media_player_names();
+
 // The first installed player (by `is_installed`) with its fixed arguments and the stream
 // address last, or nothing when none is installed. Started by its bare name.
 [[nodiscard]] std::optional<Command> media_player_command(

@@ -121,7 +121,7 @@ TEST(PerformEffect, PlaysInALocalPlayerOrFallsBackToThePage) {
           "xdg-open", std::make_error_code(std::errc::no_such_file_or_directory)));
     TuiState state;
     perform_effect(state, play, openers);
-    EXPECT_EQ(state.status, "No mpv/vlc/ffplay found; opened https://example.org/s in browser.");
+    EXPECT_EQ(state.status, "No mpv/vlc/ffplay/iina found; opened https://example.org/s in browser.");
     EXPECT_EQ(openers.calls, (Calls{"player https://cdn.example/s.m3u8", "browser https://example.org/s"}));
   }
   {
