@@ -2,6 +2,7 @@
 
 #include "client/activation.h"
 #include "config/default_site.h"
+#include "process/openers.h"
 #include "tui/reader.h"
 
 #include <string>
@@ -63,7 +64,7 @@ void perform_effect(TuiState& state, const SideEffect& effect, Openers& openers)
     } else {
       // No player installed: the page instead; the message is the same either way.
       (void)openers.open_in_browser(play->page_url);
-      state.status = fmt::format("No mpv/vlc/ffplay found; opened {} in browser.", play->page_url);
+      state.status = fmt::format("No {} found; opened {} in browser.", process::media_player_names(), play->page_url);
     }
   } else if (const auto* open = std::get_if<effect::OpenBrowser>(&effect)) {
     auto opened = openers.open_in_browser(open->url);

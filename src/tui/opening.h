@@ -2,9 +2,9 @@
 // Opening the selected item: playing its stream, reading its text or showing its page,
 // as its rights allow; and performing the outside work that a key press asks for.
 #include "client/catalog_item.h"
+#include "process/process_error.h"
 #include "tui/backend.h"
 #include "tui/state.h"
-#include "window/window_error.h"
 
 #include <expected>
 #include <string_view>
@@ -12,7 +12,7 @@
 namespace omb_desktop::tui {
 
 // Why an outside program could not be started.
-using OpenerError = window::WindowError;
+using OpenerError = process::ProcessError;
 
 // The programs that take over from the browser: the default web browser and a local
 // media player. Both start the program and return at once. The program uses the

@@ -1,6 +1,7 @@
 #include "tui/run_tui.h"
 
 #include "energy/sampler.h"
+#include "process/openers.h"
 #include "tui/input.h"
 #include "tui/keys.h"
 #include "tui/live_backend.h"
@@ -8,7 +9,6 @@
 #include "tui/render.h"
 #include "tui/state.h"
 #include "tui/terminal.h"
-#include "window/openers.h"
 
 #include <array>
 #include <optional>
@@ -18,14 +18,14 @@ namespace omb_desktop::tui {
 
 namespace {
 
-// The outside programs, as the window module starts them.
+// The outside programs, as the process module starts them.
 class SystemOpeners final : public Openers {
  public:
   std::expected<void, OpenerError> open_in_browser(std::string_view address) override {
-    return window::open_in_browser(address);
+    return process::open_in_browser(address);
   }
   std::expected<bool, OpenerError> spawn_local_media_player(std::string_view address) override {
-    return window::spawn_local_media_player(address);
+    return process::spawn_local_media_player(address);
   }
 };
 

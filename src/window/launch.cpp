@@ -1,9 +1,9 @@
 #include "window/launch.h"
 
 #include "core/environment.h"
+#include "process/process.h"
 #include "window/launcher.h"
 #include "window/lock.h"
-#include "window/process.h"
 
 #include <optional>
 
@@ -21,7 +21,7 @@ std::expected<void, WindowError> check_graphical_session(
 }
 
 std::expected<void, WindowError> judge_window_end(std::string_view program,
-                                                  const std::optional<ChildEnd>& end) {
+                                                  const std::optional<process::ChildEnd>& end) {
   if (!end) return {};
   if (end->signalled)
     return std::unexpected(WindowError::launcher_signalled(std::string(program), end->code));
@@ -54,14 +54,14 @@ std::expected<void, WindowError> launch(config::DesktopConfig& settings, const L
   if (!command) return std::unexpected(std::move(command.error()));
 
   if (!command->wait_for_exit) {
-    if (auto started = start_detached(command->program, command->args); !started) {
-      return std::unexpected(WindowError::spawn(command->program, started.error()));
+    if (auto started = process::start_detached(command->program, command->args); !started) {
+      return std::unexpected(WindowError::from_process(std::move(started.error())));
     }
     return {};
   }
-  auto child = start_child(command->program, command->args);
-  if (!child) return std::unexpected(WindowError::spawn(command->program, child.error()));
-  return judge_window_end(command->program, wait_for_child(*child));
+  auto child = process::start_child(command->program, command->args);
+  if (!child) return std::unexpected(WindowError::from_process(std::move(child.error())));
+  return judge_window_end(command->program, process::wait_for_child(*child));
 }
 
 }  // namespace omb_desktop::window

@@ -2,7 +2,7 @@
 // The program's default job: opening the site in its own window.
 #include "config/desktop_config.h"
 #include "core/platform.h"
-#include "window/process.h"
+#include "process/process.h"
 #include "window/window_command.h"
 #include "window/window_error.h"
 
@@ -27,8 +27,8 @@ namespace omb_desktop::window {
 // status 0 is success (the window was closed, or handed to a browser already running);
 // a failure status is LauncherExited, a signal LauncherSignalled. A failed wait (nothing
 // known) is not held against the launch.
-[[nodiscard]] std::expected<void, WindowError> judge_window_end(std::string_view program,
-                                                                const std::optional<ChildEnd>& end);
+[[nodiscard]] std::expected<void, WindowError> judge_window_end(
+    std::string_view program, const std::optional<process::ChildEnd>& end);
 
 // Applies the overrides and saves the settings, checks for a graphical session, takes the
 // single-instance lock (Linux, unless a new window is asked for), resolves the launcher

@@ -4,7 +4,7 @@
 #include "config/paths.h"
 #include "core/path.h"
 #include "core/utf8.h"
-#include "window/windows_command.h"
+#include "process/windows_command.h"
 
 #include <fmt/format.h>
 
@@ -86,7 +86,7 @@ std::vector<std::string> build_chromium_args(std::string_view address, std::uint
 
 std::optional<std::filesystem::path> find_macos_desktop_shell(
     const std::optional<std::filesystem::path>& explicit_path,
-    const std::optional<std::filesystem::path>& executable, const FileTest& is_file) {
+    const std::optional<std::filesystem::path>& executable, const process::FileTest& is_file) {
   if (explicit_path && is_file(*explicit_path)) return explicit_path;
   if (executable) {
     const std::filesystem::path parent = executable->parent_path();
@@ -153,7 +153,8 @@ std::expected<WindowCommand, WindowError> resolve_window_command(const config::D
   const bool linux_host = host.platform == Platform::Linux;
 
   for (Candidate& candidate : candidates(settings, host)) {
-    if (!find_in_path(candidate.program, host.platform, host.path_env, host.is_file)) continue;
+    if (!process::find_in_path(candidate.program, host.platform, host.path_env, host.is_file))
+      continue;
     WindowCommand command{.program = std::move(candidate.program), .args = {}, .wait_for_exit = true};
     command.args = candidate.kind == LauncherKind::DesktopShell
                        ? build_desktop_shell_args(*address, width, height, profile_dir)
@@ -161,7 +162,7 @@ std::expected<WindowCommand, WindowError> resolve_window_command(const config::D
                                              linux_host && host.vaapi, linux_host && host.wayland);
     return command;
   }
-  if (host.platform == Platform::Windows) return interpreter_start_command(*address);
+  if (host.platform == Platform::Windows) return process::interpreter_start_command(*address);
   return std::unexpected(WindowError::no_launcher_found());
 }
 

@@ -2,7 +2,7 @@
 // Which program opens the desktop window, and with which arguments.
 #include "config/desktop_config.h"
 #include "core/platform.h"
-#include "window/find_in_path.h"
+#include "process/find_in_path.h"
 #include "window/window_command.h"
 #include "window/window_error.h"
 
@@ -25,7 +25,7 @@ void apply_launch_overrides(config::DesktopConfig& settings, const LaunchOptions
 struct LauncherHost {
   core::Platform platform = core::Platform::Linux;
   std::optional<std::string> path_env;  // PATH, absent when unset
-  FileTest is_file = exists_as_file;
+  process::FileTest is_file = process::exists_as_file;
   bool vaapi = false;    // Linux: a DRM render node exists, so hardware video decoding may work
   bool wayland = false;  // Linux: the session runs under Wayland
   // macOS: the desktop shell named by OMB_DESKTOP_SHELL, and the running executable.
@@ -49,7 +49,8 @@ struct LauncherHost {
 // "../MacOS/DesktopShell" from the executable's folder.
 [[nodiscard]] std::optional<std::filesystem::path> find_macos_desktop_shell(
     const std::optional<std::filesystem::path>& explicit_path,
-    const std::optional<std::filesystem::path>& executable, const FileTest& is_file = exists_as_file);
+    const std::optional<std::filesystem::path>& executable,
+    const process::FileTest& is_file = process::exists_as_file);
 
 // The desktop shell's arguments: the address, the window size and the profile folder,
 // written like the browser's first switches.

@@ -1,11 +1,12 @@
 #pragma once
 // The records the desktop-window module shares: what the command line asks of the window,
 // and the program (with its arguments) that opens it.
+#include "process/command.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace omb_desktop::window {
 
@@ -20,18 +21,8 @@ struct LaunchOptions {
   bool operator==(const LaunchOptions&) const = default;
 };
 
-struct WindowCommand {
-  // The program exactly as the candidate was written ("msedge", "chromium", a full path),
-  // not the path at which the search found it.
-  std::string program{};
-  std::vector<std::string> args{};
-  // True when the program is the window itself, so the launch waits for it to close.
-  bool wait_for_exit = false;
-  // Windows: the arguments are already written in the command interpreter's own syntax
-  // and go onto the command line as they stand (see windows_command_line).
-  bool verbatim_args = false;
-
-  bool operator==(const WindowCommand&) const = default;
-};
+// The program (with its arguments) that opens the window; it is waited for when it is the
+// window itself.
+using WindowCommand = process::Command;
 
 }  // namespace omb_desktop::window

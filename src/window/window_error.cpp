@@ -29,16 +29,9 @@ WindowError WindowError::lock(std::filesystem::path lock_path, std::error_code e
   return e;
 }
 
-WindowError WindowError::spawn(std::string program, std::error_code error) {
-  WindowError e{.kind = Kind::Spawn};
-  e.program = std::move(program);
-  e.os_error = error;
-  return e;
-}
-
-WindowError WindowError::not_web_address(std::string address) {
-  WindowError e{.kind = Kind::NotWebAddress};
-  e.address = std::move(address);
+WindowError WindowError::from_process(process::ProcessError error) {
+  WindowError e{.kind = Kind::Process};
+  e.process = std::move(error);
   return e;
 }
 
@@ -72,10 +65,8 @@ std::string WindowError::message() const {
     case Kind::Lock:
       return fmt::format("failed to acquire single-instance lock at {}: {}",
                          core::display_path(path), core::os_message(os_error));
-    case Kind::Spawn:
-      return fmt::format("failed to start '{}': {}", program, core::os_message(os_error));
-    case Kind::NotWebAddress:
-      return fmt::format("refusing to open '{}': not a web address", address);
+    case Kind::Process:
+      return process.message();
     case Kind::NoGraphicalSession:
       return "no graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set";
     case Kind::LauncherExited:
@@ -91,11 +82,11 @@ std::vector<std::string> WindowError::causes() const {
     case Kind::Config:
       return core::to_cause(config).chain();
     case Kind::Lock:
-    case Kind::Spawn:
       return core::os_cause(os_error).chain();
+    case Kind::Process:
+      return process.causes();
     case Kind::AlreadyRunning:
     case Kind::NoLauncherFound:
-    case Kind::NotWebAddress:
     case Kind::NoGraphicalSession:
     case Kind::LauncherExited:
     case Kind::LauncherSignalled:

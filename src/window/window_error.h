@@ -2,6 +2,7 @@
 // Every failure of the desktop-window module, each kind with one fixed message.
 #include "config/config_error.h"
 #include "core/error.h"
+#include "process/process_error.h"
 
 #include <filesystem>
 #include <string>
@@ -16,8 +17,7 @@ struct WindowError {
     AlreadyRunning,      // another desktop window holds the single-instance lock
     NoLauncherFound,     // no browser or desktop shell to start
     Lock,                // the lock file could not be created, opened or locked
-    Spawn,               // the program could not be started
-    NotWebAddress,       // an address handed to the default browser that is not http(s)
+    Process,             // the window's program could not be started
     NoGraphicalSession,  // Linux: no display server to open a window on
     LauncherExited,      // the window's program ended with a failure status
     LauncherSignalled,   // the window's program was ended by a signal
@@ -26,21 +26,21 @@ struct WindowError {
   Kind kind;
   config::ConfigError config{};  // Config
   std::filesystem::path path{};  // AlreadyRunning, Lock: the lock file
-  std::string program{};         // Spawn, LauncherExited, LauncherSignalled: the program as written
-  std::string address{};         // NotWebAddress
-  std::error_code os_error{};    // Lock, Spawn
+  process::ProcessError process{};  // Process
+  std::string program{};            // LauncherExited, LauncherSignalled: the program as written
+  std::error_code os_error{};       // Lock
   int status = 0;                // LauncherExited: the exit status; LauncherSignalled: the signal
 
   [[nodiscard]] static WindowError from_config(config::ConfigError error);
   [[nodiscard]] static WindowError already_running(std::filesystem::path lock_path);
   [[nodiscard]] static WindowError no_launcher_found();
   [[nodiscard]] static WindowError lock(std::filesystem::path lock_path, std::error_code error);
-  [[nodiscard]] static WindowError spawn(std::string program, std::error_code error);
-  [[nodiscard]] static WindowError not_web_address(std::string address);
+  [[nodiscard]] static WindowError from_process(process::ProcessError error);
   [[nodiscard]] static WindowError no_graphical_session();
   [[nodiscard]] static WindowError launcher_exited(std::string program, int exit_status);
   [[nodiscard]] static WindowError launcher_signalled(std::string program, int signal);
 
+  // A start failure reads as the process error's own message, with its causes.
   [[nodiscard]] std::string message() const;
   [[nodiscard]] std::vector<std::string> causes() const;
 };

@@ -1,9 +1,9 @@
 #include "tui/opening.h"
 
 #include "config/default_site.h"
+#include "process/process_error.h"
 #include "tui/fake_backend.h"
 #include "tui/input.h"
-#include "window/window_error.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,15 @@ using Calls = std::vector<std::string>;
 
 // Openers that start nothing: they log what they were asked and answer as set up.
 struct FakeOpeners final : Openers {
-  std::expected<bool, window::WindowError> player = true;
-  std::expected<void, window::WindowError> browser;
+  std::expected<bool, process::ProcessError> player = true;
+  std::expected<void, process::ProcessError> browser;
   Calls calls;
 
-  std::expected<void, window::WindowError> open_in_browser(std::string_view address) override {
+  std::expected<void, process::ProcessError> open_in_browser(std::string_view address) override {
     calls.push_back("browser " + std::string(address));
     return browser;
   }
-  std::expected<bool, window::WindowError> spawn_local_media_player(std::string_view address) override {
+  std::expected<bool, process::ProcessError> spawn_local_media_player(std::string_view address) override {
     calls.push_back("player " + std::string(address));
     return player;
   }
@@ -114,15 +114,18 @@ TEST(PerformEffect, PlaysInALocalPlayerOrFallsBackToThePage) {
   for (bool browser_works : {true, false}) {
     FakeOpeners openers;
     openers.player = false;
-    if (!browser_works) openers.browser = std::unexpected(window::WindowError::spawn("xdg-open", std::make_error_code(std::errc::no_such_file_or_directory)));
+    if (!browser_works)
+      openers.browser = std::unexpected(process::ProcessError::spawn(
+          "xdg-open", std::make_error_code(std::errc::no_such_file_or_directory)));
     TuiState state;
     perform_effect(state, play, openers);
-    EXPECT_EQ(state.status, "No mpv/vlc/ffplay found; opened https://example.org/s in browser.");
+    EXPECT_EQ(state.status, "No mpv/vlc/ffplay/iina found; opened https://example.org/s in browser.");
     EXPECT_EQ(openers.calls, (Calls{"player https://cdn.example/s.m3u8", "browser https://example.org/s"}));
   }
   {
     FakeOpeners openers;
-    openers.player = std::unexpected(window::WindowError::spawn("mpv", std::make_error_code(std::errc::permission_denied)));
+    openers.player = std::unexpected(
+        process::ProcessError::spawn("mpv", std::make_error_code(std::errc::permission_denied)));
     TuiState state;
     perform_effect(state, play, openers);
     EXPECT_EQ(state.status, "Player launch error: failed to start 'mpv': Permission denied");
@@ -137,7 +140,8 @@ TEST(PerformEffect, OpensTheBrowserAndReportsOnlyFailures) {
   state.status = "Opening site page: https://example.org/p";
   perform_effect(state, open, openers);
   EXPECT_EQ(state.status, "Opening site page: https://example.org/p");
-  openers.browser = std::unexpected(window::WindowError::spawn("xdg-open", std::make_error_code(std::errc::no_such_file_or_directory)));
+  openers.browser = std::unexpected(process::ProcessError::spawn(
+      "xdg-open", std::make_error_code(std::errc::no_such_file_or_directory)));
   perform_effect(state, open, openers);
   EXPECT_EQ(state.status, "Could not open browser: failed to start 'xdg-open': No such file or directory");
   perform_effect(state, effect::None{}, openers);

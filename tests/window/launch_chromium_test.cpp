@@ -1,10 +1,10 @@
 // The window job end to end with the real Chromium under a virtual X server: the page
 // is requested from a local server, the private profile appears beside the settings, and
 // closing the browser ends the program with success.
+#include "process/process.h"
 #include "support/fake_programs.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
-#include "window/process.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -36,7 +36,8 @@ class VirtualDisplay {
       if (std::filesystem::exists("/tmp/.X" + number + "-lock") || std::filesystem::exists(socket)) continue;
       std::string display = ":";
       display += number;
-      auto child = start_child(kXvfb, {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+      auto child = process::start_child(
+          kXvfb, {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
       if (!child) return;
       server_ = *child;
       if (testing::wait_until([&] { return std::filesystem::exists(socket); }, 10s)) name_ = display;
@@ -46,7 +47,7 @@ class VirtualDisplay {
   ~VirtualDisplay() {
     if (server_.id > 0) {
       ::kill(static_cast<pid_t>(server_.id), SIGTERM);
-      (void)wait_for_child(server_);
+      (void)process::wait_for_child(server_);
     }
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
@@ -55,7 +56,7 @@ class VirtualDisplay {
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
-  Child server_;
+  process::Child server_;
   std::string name_;
 };
 

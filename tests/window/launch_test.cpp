@@ -87,15 +87,15 @@ TEST(CheckGraphicalSession, LinuxNeedsADisplayServerOthersAlwaysHaveOne) {
 
 TEST(JudgeWindowEnd, OnlyAClean0ExitOrAnUnknownEndIsSuccess) {
   struct Case {
-    std::optional<ChildEnd> end;
+    std::optional<process::ChildEnd> end;
     std::string error;  // empty: success
   };
   const Case cases[] = {
-      {ChildEnd{.signalled = false, .code = 0}, ""},
+      {process::ChildEnd{.signalled = false, .code = 0}, ""},
       {std::nullopt, ""},  // the wait failed: nothing is known against the window
-      {ChildEnd{.signalled = false, .code = 1}, "'chromium' exited with status 1"},
-      {ChildEnd{.signalled = false, .code = 255}, "'chromium' exited with status 255"},
-      {ChildEnd{.signalled = true, .code = 6}, "'chromium' was ended by signal 6"},
+      {process::ChildEnd{.signalled = false, .code = 1}, "'chromium' exited with status 1"},
+      {process::ChildEnd{.signalled = false, .code = 255}, "'chromium' exited with status 255"},
+      {process::ChildEnd{.signalled = true, .code = 6}, "'chromium' was ended by signal 6"},
   };
   for (const Case& c : cases) {
     const auto judged = judge_window_end("chromium", c.end);

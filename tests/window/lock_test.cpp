@@ -1,7 +1,7 @@
 #include "window/lock.h"
 
+#include "process/process.h"
 #include "support/temp_dir.h"
-#include "window/process.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -88,17 +88,17 @@ TEST(SingleInstanceLock, AHolderThatDiesLeavesTheLockFree) {
 TEST(SingleInstanceLock, ProgramsStartedWhileHoldingItDoNotInheritIt) {
   TempDir dir;
   const auto path = dir / "ombrevale-desktop.lock";
-  auto child = [&]() -> std::expected<Child, std::error_code> {
+  auto child = [&]() -> std::expected<process::Child, process::ProcessError> {
     auto lock = SingleInstanceLock::acquire(path);
     EXPECT_TRUE(lock.has_value());
-    return start_child("sleep", {"30"});
+    return process::start_child("sleep", {"30"});
   }();
   ASSERT_TRUE(child.has_value());
   // The lock was released when it went out of scope, although the child still runs.
   auto again = SingleInstanceLock::acquire(path);
   EXPECT_TRUE(again.has_value());
   ::kill(static_cast<pid_t>(child->id), SIGKILL);
-  (void)wait_for_child(*child);
+  (void)process::wait_for_child(*child);
 }
 
 TEST(SingleInstanceLock, ASymbolicLinkAtThePathIsRefusedAndItsTargetUntouched) {

@@ -1,4 +1,4 @@
-#include "window/find_in_path.h"
+#include "process/find_in_path.h"
 
 #include "support/temp_dir.h"
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 namespace {
 
 using core::Platform;
@@ -139,4 +139,4 @@ TEST(FindInPath, RealFilesFollowLinksAndSkipFoldersAndBrokenLinks) {
 }
 
 }  // namespace
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

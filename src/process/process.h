@@ -1,17 +1,20 @@
 #pragma once
-// Starting the programs the window module hands work to. Every child gets the null device
+// Starting outside programs: the desktop window, the default-browser opener, the media
+// players. Every child gets the null device
 // as its standard input, output and error and no other descriptor of this program,
 // starts with every signal at its default action, inherits the environment and the
 // working folder, and is started by the name it was given (searched on PATH when it has
-// no "/"). A program name or argument holding a NUL character is refused (EINVAL).
+// no "/"). A program name or argument holding a NUL character is refused (EINVAL). A
+// program that cannot be started is Spawn, naming the program as it was given.
+#include "process/process_error.h"
+
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 
 // A started child that will be waited for.
 struct Child {
@@ -19,8 +22,8 @@ struct Child {
 };
 
 // Starts `program` with `args` (the program name itself is the child's first word).
-[[nodiscard]] std::expected<Child, std::error_code> start_child(const std::string& program,
-                                                                const std::vector<std::string>& args);
+[[nodiscard]] std::expected<Child, ProcessError> start_child(const std::string& program,
+                                                             const std::vector<std::string>& args);
 
 // How a waited-for child ended.
 struct ChildEnd {
@@ -37,7 +40,7 @@ struct ChildEnd {
 // this process (so it can never linger as a zombie here), runs in a session of its own
 // (the terminal's signals do not reach it), and keeps running when this program ends.
 // Fails only when the program could not be started.
-[[nodiscard]] std::expected<void, std::error_code> start_detached(const std::string& program,
-                                                                  const std::vector<std::string>& args);
+[[nodiscard]] std::expected<void, ProcessError> start_detached(
+    const std::string& program, const std::vector<std::string>& args);
 
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

@@ -1,4 +1,4 @@
-#include "window/process.h"
+#include "process/process.h"
 
 #include "support/fake_programs.h"
 #include "support/temp_dir.h"
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 namespace {
 
 using namespace std::chrono_literals;
@@ -90,8 +90,8 @@ TEST(StartChild, ANulInTheProgramOrAnArgumentIsRefused) {
   fakes.add_recorder("prog");
   const std::string prog = (fakes.bin() / "prog").string();
   const auto refused = [](const auto& started) {
-    return !started.has_value() &&
-           started.error() == std::error_code(EINVAL, std::system_category());
+    return !started.has_value() && started.error().kind == ProcessError::Kind::Spawn &&
+           started.error().os_error == std::error_code(EINVAL, std::system_category());
   };
   EXPECT_TRUE(refused(start_child(prog + "\0-x"s, {})));
   EXPECT_TRUE(refused(start_child(prog, {"ok", "a\0b"s})));
@@ -101,4 +101,4 @@ TEST(StartChild, ANulInTheProgramOrAnArgumentIsRefused) {
 }
 
 }  // namespace
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

@@ -1,10 +1,11 @@
-#include "window/find_in_path.h"
+#include "process/find_in_path.h"
 
-#include <cstdlib>
+#include "core/environment.h"
+
 #include <system_error>
 #include <vector>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 
 namespace {
 
@@ -110,9 +111,7 @@ std::optional<std::filesystem::path> find_in_path(std::string_view name, Platfor
 }
 
 std::optional<std::filesystem::path> find_in_path(std::string_view name) {
-  const char* path = std::getenv("PATH");
-  return find_in_path(name, core::current_platform(),
-                      path ? std::optional<std::string>(path) : std::nullopt);
+  return find_in_path(name, core::current_platform(), core::environment_variable("PATH"));
 }
 
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

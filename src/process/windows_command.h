@@ -4,13 +4,13 @@
 // `cmd` reads it by rules of its own, in which & | < > ^ % " (and ! with delayed
 // expansion) are syntax. The default-browser opener runs through `cmd`, so the address it
 // opens is written for those rules.
-#include "window/window_command.h"
+#include "process/command.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 
 // `address` as one literal word of a `cmd` command line: in double quotes, where & | < >
 // and ^ are plain text; every "%" written as "%%cd:~,%" (the "%" followed by an expansion
@@ -26,13 +26,13 @@ namespace omb_desktop::window {
 [[nodiscard]] std::vector<std::string> interpreter_start_args(std::string_view address);
 
 // The whole command for that: program "cmd", the arguments above, verbatim, not waited for.
-[[nodiscard]] WindowCommand interpreter_start_command(std::string_view address);
+[[nodiscard]] Command interpreter_start_command(std::string_view address);
 
 // One argument quoted by the C runtime's rules (as CommandLineToArgvW splits it back).
 [[nodiscard]] std::string quote_windows_argument(std::string_view arg);
 
 // The command line CreateProcess receives for `command`: the program and every argument
 // quoted by the C runtime's rules, or, for verbatim arguments, the arguments as they stand.
-[[nodiscard]] std::string windows_command_line(const WindowCommand& command);
+[[nodiscard]] std::string windows_command_line(const Command& command);
 
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

@@ -1,5 +1,6 @@
-#include "window/openers.h"
+#include "process/openers.h"
 
+#include "process/find_in_path.h"
 #include "support/fake_programs.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 namespace {
 
 using namespace std::chrono_literals;
@@ -59,7 +60,7 @@ TEST(WebAddress, OnlyAbsoluteHttpAndHttpsAddressesAreHandedOn) {
         "ftp://example.org/x", "mailto:a@example.org", "", "//example.org/x", "https:"}) {
     auto refused = web_address(address);
     ASSERT_FALSE(refused.has_value()) << address;
-    EXPECT_EQ(refused.error().kind, WindowError::Kind::NotWebAddress);
+    EXPECT_EQ(refused.error().kind, ProcessError::Kind::NotWebAddress);
     EXPECT_EQ(refused.error().message(), "refusing to open '" + address + "': not a web address");
     EXPECT_TRUE(refused.error().causes().empty());
   }
@@ -67,11 +68,11 @@ TEST(WebAddress, OnlyAbsoluteHttpAndHttpsAddressesAreHandedOn) {
 
 TEST(BrowserOpener, OnePlatformOneOpenerNeverWaitedFor) {
   const std::string address = "https://example.org/?a=1&b=2";
-  const WindowCommand on_linux = browser_opener_command(Platform::Linux, address);
-  EXPECT_EQ(on_linux, (WindowCommand{.program = "xdg-open", .args = {address}}));
-  const WindowCommand on_mac = browser_opener_command(Platform::MacOS, address);
-  EXPECT_EQ(on_mac, (WindowCommand{.program = "open", .args = {address}}));
-  const WindowCommand on_windows = browser_opener_command(Platform::Windows, address);
+  const Command on_linux = browser_opener_command(Platform::Linux, address);
+  EXPECT_EQ(on_linux, (Command{.program = "xdg-open", .args = {address}}));
+  const Command on_mac = browser_opener_command(Platform::MacOS, address);
+  EXPECT_EQ(on_mac, (Command{.program = "open", .args = {address}}));
+  const Command on_windows = browser_opener_command(Platform::Windows, address);
   EXPECT_EQ(on_windows.program, "cmd");
   EXPECT_FALSE(on_windows.wait_for_exit);
   EXPECT_EQ(on_windows.args.back(), "\"https://example.org/?a=1&b=2\"");
@@ -83,11 +84,12 @@ TEST(MediaPlayerCommand, FirstInstalledPlayerWithItsFixedArgumentsAndTheAddressL
     return media_player_command(stream, [&](std::string_view name) { return installed.contains(std::string(name)); });
   };
   EXPECT_EQ(with({"ffplay"}),
-            (WindowCommand{.program = "ffplay", .args = {"-loglevel", "quiet", "-autoexit", stream}}));
+            (Command{.program = "ffplay", .args = {"-loglevel", "quiet", "-autoexit", stream}}));
   EXPECT_EQ(with({"vlc", "mpv"}),
-            (WindowCommand{.program = "mpv", .args = {"--really-quiet", "--force-window=yes", stream}}));
-  EXPECT_EQ(with({"iina", "vlc"}), (WindowCommand{.program = "vlc", .args = {"--play-and-exit", stream}}));
-  EXPECT_EQ(with({"iina"}), (WindowCommand{.program = "iina", .args = {stream}}));
+            (Command{.program = "mpv", .args = {"--really-quiet", "--force-window=yes", stream}}));
+  EXPECT_EQ(with({"iina", "vlc"}),
+            (Command{.program = "vlc", .args = {"--play-and-exit", stream}}));
+  EXPECT_EQ(with({"iina"}), (Command{.program = "iina", .args = {stream}}));
   EXPECT_EQ(with({}), std::nullopt);
 
   // On Windows a player installed as vlc.exe is found by the search's suffix rule and
@@ -170,7 +172,7 @@ TEST(SpawnLocalMediaPlayer, NoPlayerIsFalseAndAPlayerThatCannotStartIsSpawn) {
   ScopedEnv path("PATH", fakes.bin().string());
   auto failed = spawn_local_media_player("https://cdn.example.org/a.mp4");
   ASSERT_FALSE(failed.has_value());
-  EXPECT_EQ(failed.error().kind, WindowError::Kind::Spawn);
+  EXPECT_EQ(failed.error().kind, ProcessError::Kind::Spawn);
   const std::string reason = std::error_code(EACCES, std::system_category()).message();
   EXPECT_EQ(failed.error().message(), "failed to start 'mpv': " + reason);
   EXPECT_EQ(failed.error().causes(), (std::vector<std::string>{reason}));
@@ -206,4 +208,4 @@ TEST(OpenInBrowser, HandsWebAddressesToXdgOpenAndRefusesEverythingElse) {
 }
 
 }  // namespace
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

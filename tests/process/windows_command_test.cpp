@@ -1,4 +1,4 @@
-#include "window/windows_command.h"
+#include "process/windows_command.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 namespace {
 
 // How `cmd /c` reads the command after /c, reduced to what can make text act as syntax:
@@ -136,7 +136,7 @@ TEST(InterpreterStart, EveryInterpreterCharacterInTheAddressStaysLiteral) {
 }
 
 TEST(InterpreterStart, CommandIsNotWaitedForAndItsLineIsVerbatim) {
-  const WindowCommand command = interpreter_start_command("https://example.org/?tv=1&app=desktop");
+  const Command command = interpreter_start_command("https://example.org/?tv=1&app=desktop");
   EXPECT_EQ(command.program, "cmd");
   EXPECT_FALSE(command.wait_for_exit);
   EXPECT_TRUE(command.verbatim_args);
@@ -158,14 +158,14 @@ TEST(WindowsCommandLine, OtherProgramsGetTheCRuntimeQuoting) {
   };
   for (const auto& [arg, quoted] : cases) EXPECT_EQ(quote_windows_argument(arg), quoted) << arg;
 
-  const WindowCommand browser{.program = R"(C:\Program Files\Microsoft\Edge\Application\msedge.exe)",
-                              .args = {"--app=https://example.org/?a=1&b=2",
-                                       R"(--user-data-dir=C:\Users\A B\Ombrevale\browser-profile)"},
-                              .wait_for_exit = true};
+  const Command browser{.program = R"(C:\Program Files\Microsoft\Edge\Application\msedge.exe)",
+                        .args = {"--app=https://example.org/?a=1&b=2",
+                                 R"(--user-data-dir=C:\Users\A B\Ombrevale\browser-profile)"},
+                        .wait_for_exit = true};
   EXPECT_EQ(windows_command_line(browser),
             R"("C:\Program Files\Microsoft\Edge\Application\msedge.exe" --app=https://example.org/?a=1&b=2 )"
             R"("--user-data-dir=C:\Users\A B\Ombrevale\browser-profile")");
 }
 
 }  // namespace
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

@@ -1,12 +1,13 @@
-#include "window/openers.h"
+#include "process/openers.h"
 
+#include "process/find_in_path.h"
+#include "process/process.h"
+#include "process/windows_command.h"
 #include "url/url.h"
-#include "window/process.h"
-#include "window/windows_command.h"
 
 #include <array>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 
 namespace {
 
@@ -21,36 +22,33 @@ constexpr std::array<MediaPlayer, 4> kMediaPlayers = {{
     {"iina", {}},
 }};
 
-std::expected<void, WindowError> start(const WindowCommand& command) {
-  if (auto started = start_detached(command.program, command.args); !started) {
-    return std::unexpected(WindowError::spawn(command.program, started.error()));
-  }
-  return {};
+std::expected<void, ProcessError> start(const Command& command) {
+  return start_detached(command.program, command.args);
 }
 
 }  // namespace
 
-std::expected<std::string, WindowError> web_address(std::string_view address) {
+std::expected<std::string, ProcessError> web_address(std::string_view address) {
   auto parsed = url::parse(address);
   if (!parsed || (parsed->scheme() != "http" && parsed->scheme() != "https")) {
-    return std::unexpected(WindowError::not_web_address(std::string(address)));
+    return std::unexpected(ProcessError::not_web_address(std::string(address)));
   }
   return std::string(parsed->href());
 }
 
-WindowCommand browser_opener_command(core::Platform platform, std::string_view address) {
+Command browser_opener_command(core::Platform platform, std::string_view address) {
   switch (platform) {
     case core::Platform::Windows:
       return interpreter_start_command(address);
     case core::Platform::MacOS:
-      return WindowCommand{.program = "open", .args = {std::string(address)}};
+      return Command{.program = "open", .args = {std::string(address)}};
     case core::Platform::Linux:
       break;
   }
-  return WindowCommand{.program = "xdg-open", .args = {std::string(address)}};
+  return Command{.program = "xdg-open", .args = {std::string(address)}};
 }
 
-std::expected<void, WindowError> open_in_browser(std::string_view address) {
+std::expected<void, ProcessError> open_in_browser(std::string_view address) {
   auto checked = web_address(address);
   if (!checked) return std::unexpected(std::move(checked.error()));
   return start(browser_opener_command(core::current_platform(), *checked));
@@ -58,11 +56,20 @@ std::expected<void, WindowError> open_in_browser(std::string_view address) {
 
 std::span<const MediaPlayer> media_players() { return kMediaPlayers; }
 
-std::optional<WindowCommand> media_player_command(
+std::string media_player_names() {
+  std::string names;
+  for (const MediaPlayer& player : kMediaPlayers) {
+    if (!names.empty()) names.push_back('/');
+    names.append(player.name);
+  }
+  return names;
+}
+
+std::optional<Command> media_player_command(
     std::string_view stream, const std::function<bool(std::string_view)>& is_installed) {
   for (const MediaPlayer& player : kMediaPlayers) {
     if (!is_installed(player.name)) continue;
-    WindowCommand command{.program = std::string(player.name)};
+    Command command{.program = std::string(player.name)};
     for (std::string_view arg : player.args) command.args.emplace_back(arg);
     command.args.emplace_back(stream);
     return command;
@@ -70,7 +77,7 @@ std::optional<WindowCommand> media_player_command(
   return std::nullopt;
 }
 
-std::expected<bool, WindowError> spawn_local_media_player(std::string_view stream) {
+std::expected<bool, ProcessError> spawn_local_media_player(std::string_view stream) {
   const auto command = media_player_command(
       stream, [](std::string_view name) { return find_in_path(name).has_value(); });
   if (!command) return false;
@@ -78,4 +85,4 @@ std::expected<bool, WindowError> spawn_local_media_player(std::string_view strea
   return true;
 }
 
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

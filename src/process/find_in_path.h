@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 
 // Whether a path exists as a file: a regular file after following links. Any error
 // while asking counts as "no".
@@ -40,4 +40,4 @@ using FileTest = std::function<bool(const std::filesystem::path&)>;
 // The same for this process: its platform, its PATH and the real file system.
 [[nodiscard]] std::optional<std::filesystem::path> find_in_path(std::string_view name);
 
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

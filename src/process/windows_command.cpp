@@ -1,8 +1,8 @@
-#include "window/windows_command.h"
+#include "process/windows_command.h"
 
 #include <fmt/format.h>
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 
 std::string quote_for_interpreter(std::string_view address) {
   std::string out = "\"";
@@ -25,11 +25,11 @@ std::vector<std::string> interpreter_start_args(std::string_view address) {
   return {"/d", "/e:on", "/v:off", "/c", "start", "\"\"", quote_for_interpreter(address)};
 }
 
-WindowCommand interpreter_start_command(std::string_view address) {
-  return WindowCommand{.program = "cmd",
-                       .args = interpreter_start_args(address),
-                       .wait_for_exit = false,
-                       .verbatim_args = true};
+Command interpreter_start_command(std::string_view address) {
+  return Command{.program = "cmd",
+                 .args = interpreter_start_args(address),
+                 .wait_for_exit = false,
+                 .verbatim_args = true};
 }
 
 std::string quote_windows_argument(std::string_view arg) {
@@ -55,7 +55,7 @@ std::string quote_windows_argument(std::string_view arg) {
   return out;
 }
 
-std::string windows_command_line(const WindowCommand& command) {
+std::string windows_command_line(const Command& command) {
   std::string line = quote_windows_argument(command.program);
   for (const std::string& arg : command.args) {
     line.push_back(' ');
@@ -64,4 +64,4 @@ std::string windows_command_line(const WindowCommand& command) {
   return line;
 }
 
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

@@ -1,4 +1,4 @@
-#include "window/process.h"
+#include "process/process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace omb_desktop::window {
+namespace omb_desktop::process {
 
 namespace {
 
@@ -104,12 +104,15 @@ std::optional<ChildEnd> wait_pid(pid_t pid) {
 
 }  // namespace
 
-std::expected<Child, std::error_code> start_child(const std::string& program,
-                                                  const std::vector<std::string>& args) {
+std::expected<Child, ProcessError> start_child(const std::string& program,
+                                               const std::vector<std::string>& args) {
   const SpawnSetup setup(program, args, false);
-  if (setup.error() != 0) return std::unexpected(os_error(setup.error()));
+  if (setup.error() != 0)
+    return std::unexpected(ProcessError::spawn(program, os_error(setup.error())));
   pid_t pid = -1;
-  if (const int err = setup.spawn(pid); err != 0) return std::unexpected(os_error(err));
+  if (const int err = setup.spawn(pid); err != 0) {
+    return std::unexpected(ProcessError::spawn(program, os_error(err)));
+  }
   return Child{pid};
 }
 
@@ -117,22 +120,25 @@ std::optional<ChildEnd> wait_for_child(Child child) {
   return wait_pid(static_cast<pid_t>(child.id));
 }
 
-std::expected<void, std::error_code> start_detached(const std::string& program,
-                                                    const std::vector<std::string>& args) {
+std::expected<void, ProcessError> start_detached(const std::string& program,
+                                                 const std::vector<std::string>& args) {
+  const auto failed = [&program](int err) {
+    return std::unexpected(ProcessError::spawn(program, os_error(err)));
+  };
   const SpawnSetup setup(program, args, true);
-  if (setup.error() != 0) return std::unexpected(os_error(setup.error()));
+  if (setup.error() != 0) return failed(setup.error());
 
   // An intermediate process starts the program and ends at once; the program is then
   // adopted by the system's reaper instead of waiting on us. The intermediate reports
   // the start's outcome through a pipe.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return std::unexpected(os_error(errno));
+  if (::pipe2(report, O_CLOEXEC) != 0) return failed(errno);
   const pid_t intermediate = ::fork();
   if (intermediate < 0) {
     const int err = errno;
     ::close(report[0]);
     ::close(report[1]);
-    return std::unexpected(os_error(err));
+    return failed(err);
   }
   if (intermediate == 0) {
     ::close(report[0]);
@@ -150,9 +156,9 @@ std::expected<void, std::error_code> start_detached(const std::string& program,
   } while (got < 0 && errno == EINTR);
   ::close(report[0]);
   (void)wait_pid(intermediate);
-  if (got != static_cast<ssize_t>(sizeof err)) return std::unexpected(os_error(ECHILD));
-  if (err != 0) return std::unexpected(os_error(err));
+  if (got != static_cast<ssize_t>(sizeof err)) return failed(ECHILD);
+  if (err != 0) return failed(err);
   return {};
 }
 
-}  // namespace omb_desktop::window
+}  // namespace omb_desktop::process

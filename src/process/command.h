@@ -1,0 +1,23 @@
+#pragma once
+// A program to start, with its arguments.
+#include <string>
+#include <vector>
+
+namespace omb_desktop::process {
+
+struct Command {
+  // The program exactly as it was listed ("msedge", "mpv", a full path), not the path at
+  // which the executable search found it.
+  std::string program{};
+  std::vector<std::string> args{};
+  // True when the starter waits for the program to end (the desktop window); openers and
+  // players are let go at once.
+  bool wait_for_exit = false;
+  // Windows: the arguments are already written in the command interpreter's own syntax
+  // and go onto the command line as they stand (see windows_command_line).
+  bool verbatim_args = false;
+
+  bool operator==(const Command&) const = default;
+};
+
+}  // namespace omb_desktop::process
