@@ -1,6 +1,6 @@
 #include "client/catalog_item.h"
 
-#include "client/record_schemas.h"
+#include "client/decode_in_place.h"
 #include "config/default_site.h"
 #include "json/stream.h"
 
@@ -443,7 +443,7 @@ struct Objects {
 
 namespace omb_desktop::json {
 
-// The same keys as the response records' tables (record_schemas.h).
+// The same keys as the response records' tables (records.h).
 namespace s = omb_desktop::client::streamed;
 
 template <>

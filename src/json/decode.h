@@ -1,9 +1,8 @@
 #pragma once
 // Strict decoding of JSON text into plain records.
 //
-// A record type describes itself with a field table: specialise `Schema<T>` with
-//   static constexpr auto fields = std::tuple{json::field("key", &T::member), ...};
-// Decoding then follows one set of rules for every record:
+// A record type describes itself with a field table (schema.h). Decoding then follows
+// one set of rules for every record:
 //   - an absent key leaves the member at its default (value-initialised) state;
 //   - `null` is accepted only for std::optional members;
 //   - a value of the wrong type, a negative or fractional number for an unsigned member,
@@ -14,6 +13,8 @@
 //   - objects and arrays may nest at most kMaxDepth deep, counting the root as one;
 //   - nothing but white space may follow the root value.
 // Error messages name the line and column where the problem was found.
+#include "json/schema.h"
+
 #include <simdjson.h>
 
 #include <cstdint>
@@ -45,21 +46,6 @@ struct DecodeOptions {
 // The deepest nesting of objects and arrays that decodes; one more level fails with
 // "recursion limit exceeded". Keeps the recursive descent well inside the stack.
 inline constexpr std::size_t kMaxDepth = 1024;
-
-template <class T, class M>
-struct Field {
-  std::string_view key;
-  M T::*member;
-};
-
-template <class T, class M>
-constexpr Field<T, M> field(std::string_view key, M T::*member) {
-  return {key, member};
-}
-
-// Specialised for every record type; see the comment at the top.
-template <class T>
-struct Schema;
 
 namespace detail {
 
@@ -135,8 +121,7 @@ bool read(value v, std::uint64_t& out, Context& ctx);
 bool read(value v, std::int32_t& out, Context& ctx);
 bool read(value v, float& out, Context& ctx);
 
-template <class T>
-  requires requires { Schema<T>::fields; }
+template <HasFields T>
 bool read(value v, T& out, Context& ctx);
 
 template <class T>
@@ -178,8 +163,7 @@ bool read(value v, std::vector<T>& out, Context& ctx) {
   return true;
 }
 
-template <class T>
-  requires requires { Schema<T>::fields; }
+template <HasFields T>
 bool read(value v, T& out, Context& ctx) {
   constexpr auto& fields = Schema<T>::fields;
   constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(fields)>>;
@@ -224,7 +208,8 @@ bool read(value v, T& out, Context& ctx) {
     };
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       (try_field(std::integral_constant<std::size_t, I>{}), ...);
-    }(std::make_index_sequence<count>{});
+    }
+    (std::make_index_sequence<count>{});
     if (!matched) ok = skip(item, ctx);
     if (!ok) return false;
   }

@@ -1,5 +1,6 @@
 #include "client/records.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,19 +10,7 @@ namespace omb_desktop::client {
 namespace {
 
 template <class... T>
-struct TypeList {};
-
-using AllRecords =
-    TypeList<InApp, Card, Rail, HomeResponse, TitlesResponse, SearchSection, SearchResponse,
-             ChannelItem, ScheduleSlot, ScheduleChannel, ChannelsResponse, GutenbergBook,
-             StandardEbook, BooksResponse, AudiobookItem, AudiobooksResponse, AudiobookChapter,
-             AudiobookDetail, RadioDramaSeries, RadioDramaEpisode, RadioDramaResponse,
-             MusicRelease, MusicResponse, MusicTrack, AlbumDetail, ArtWork, ArtResponse,
-             ObjectLicence, ObjectFile, ObjectSize, ObjectItem, ObjectsResponse, TitlePlay,
-             TitleDetail, Profile, ProfilesResponse>;
-
-template <class... T>
-void expect_all_empty(TypeList<T...>) {
+void expect_all_empty(RecordList<T...>) {
   auto check = []<class R>(std::type_identity<R>) {
     const auto r = decode_record<R>(" {} ");
     ASSERT_TRUE(r.has_value()) << typeid(R).name() << ": " << r.error();
@@ -63,9 +52,10 @@ std::string with_rights(std::string json) {
 
 TEST(Records, EveryKeyFillsItsOwnField) {
   expect_decodes<InApp>(kRights, kIn);
-  expect_decodes<Card>(with_rights(R"({"kind": "k", "id": "i", "title": "t", "subtitle": "s", "image": "im",
+  expect_decodes<Card>(
+      with_rights(R"({"kind": "k", "id": "i", "title": "t", "subtitle": "s", "image": "im",
       "page": "p", "seconds": 7, "in_app": RIGHTS})"),
-                       Card{"k", "i", "t", "s", "im", "p", 7u, kIn});
+      Card{"k", "i", "t", "s", "im", "p", 7u, kIn});
   expect_decodes<Rail>(R"({"id": "i", "title": "t", "cards": [{"id": "c"}]})",
                        Rail{"i", "t", {one(&Card::id, "c")}});
   expect_decodes<HomeResponse>(R"({"profile": "p", "rails": [{"id": "r"}]})",
@@ -81,14 +71,17 @@ TEST(Records, EveryKeyFillsItsOwnField) {
       "category": "c", "now_playing": "np", "page": "p", "external_url": "e", "stream_url": "s", "in_app": RIGHTS})"),
       ChannelItem{"k", "i", "n", "d", "b", "c", "np", "p", "e", "s", kIn});
   expect_decodes<ScheduleSlot>(
-      with_rights(R"({"key": "k", "name": "n", "line": "l", "page": "p", "stream_url": "s", "in_app": RIGHTS})"),
+      with_rights(
+          R"({"key": "k", "name": "n", "line": "l", "page": "p", "stream_url": "s", "in_app": RIGHTS})"),
       ScheduleSlot{"k", "n", "l", "p", "s", kIn});
   expect_decodes<ScheduleChannel>(
       R"({"kind": "k", "id": "i", "name": "n", "description": "d", "medium": "m", "page": "p",
       "now_url": "u", "now": {"key": "a"}, "next": {"key": "b"}})",
-      ScheduleChannel{"k", "i", "n", "d", "m", "p", "u", one(&ScheduleSlot::key, "a"), one(&ScheduleSlot::key, "b")});
-  expect_decodes<ChannelsResponse>(R"({"channels": [{"id": "c"}], "schedules": [{"id": "s"}]})",
-                                   ChannelsResponse{{one(&ChannelItem::id, "c")}, {one(&ScheduleChannel::id, "s")}});
+      ScheduleChannel{"k", "i", "n", "d", "m", "p", "u", one(&ScheduleSlot::key, "a"),
+                      one(&ScheduleSlot::key, "b")});
+  expect_decodes<ChannelsResponse>(
+      R"({"channels": [{"id": "c"}], "schedules": [{"id": "s"}]})",
+      ChannelsResponse{{one(&ChannelItem::id, "c")}, {one(&ScheduleChannel::id, "s")}});
   expect_decodes<GutenbergBook>(
       with_rights(R"({"id": 84, "title": "t", "subtitle": "s", "author": "a", "languages": ["en"],
       "url": "u", "read_url": "r", "text_url": "tx", "html_url": "h", "cover_url": "c", "in_app": RIGHTS})"),
@@ -117,54 +110,97 @@ TEST(Records, EveryKeyFillsItsOwnField) {
       "language": "l", "episodes": 9, "url": "u", "in_app": RIGHTS})"),
       RadioDramaSeries{"i", "n", "y", {"g"}, "c", "l", 9, "u", kIn});
   expect_decodes<RadioDramaEpisode>(
-      with_rights(R"({"id": "i", "title": "t", "series": "s", "aired": "a", "audio": "au", "url": "u",
+      with_rights(
+          R"({"id": "i", "title": "t", "series": "s", "aired": "a", "audio": "au", "url": "u",
       "in_app": RIGHTS})"),
       RadioDramaEpisode{"i", "t", "s", "a", "au", "u", kIn});
   expect_decodes<RadioDramaResponse>(
       R"({"query": "q", "returned": 2, "series": [{"id": "s"}], "episodes": [{"title": "e"}]})",
-      RadioDramaResponse{"q", 2, {one(&RadioDramaSeries::id, "s")}, {one(&RadioDramaEpisode::title, "e")}});
+      RadioDramaResponse{
+          "q", 2, {one(&RadioDramaSeries::id, "s")}, {one(&RadioDramaEpisode::title, "e")}});
   expect_decodes<MusicRelease>(
       with_rights(R"({"id": "i", "title": "t", "artist": "a", "year": 1999, "licence_url": "l",
       "url": "u", "artwork": "w", "in_app": RIGHTS})"),
       MusicRelease{"i", "t", "a", 1999u, "l", "u", "w", kIn});
-  expect_decodes<MusicResponse>(R"({"releases": [{"id": "r"}]})", MusicResponse{{one(&MusicRelease::id, "r")}});
+  expect_decodes<MusicResponse>(R"({"releases": [{"id": "r"}]})",
+                                MusicResponse{{one(&MusicRelease::id, "r")}});
   expect_decodes<MusicTrack>(
-      with_rights(R"({"title": "t", "url": "u", "stream_url": "s", "audio": "a", "in_app": RIGHTS})"),
+      with_rights(
+          R"({"title": "t", "url": "u", "stream_url": "s", "audio": "a", "in_app": RIGHTS})"),
       MusicTrack{"t", "u", "s", "a", kIn});
   expect_decodes<AlbumDetail>(
-      with_rights(R"({"id": "i", "title": "t", "artist": "a", "url": "u", "tracks": [{"title": "x"}],
+      with_rights(
+          R"({"id": "i", "title": "t", "artist": "a", "url": "u", "tracks": [{"title": "x"}],
       "in_app": RIGHTS})"),
       AlbumDetail{"i", "t", "a", "u", {one(&MusicTrack::title, "x")}, kIn});
   expect_decodes<ArtWork>(
-      with_rights(R"({"id": "i", "museum": "mu", "title": "t", "artist": "a", "date": "d", "medium": "me",
+      with_rights(
+          R"({"id": "i", "museum": "mu", "title": "t", "artist": "a", "date": "d", "medium": "me",
       "movement": "mo", "url": "u", "rights": "r", "rights_url": "ru", "image": "im", "large": "l",
       "in_app": RIGHTS})"),
       ArtWork{"i", "mu", "t", "a", "d", "me", "mo", "u", "r", "ru", "im", "l", kIn});
   expect_decodes<ArtResponse>(R"({"total": 1, "page": 2, "per_page": 3, "works": [{"id": "w"}]})",
                               ArtResponse{1, 2, 3, {one(&ArtWork::id, "w")}});
-  expect_decodes<ObjectLicence>(R"({"code": "c", "name": "n", "url": "u"})", ObjectLicence{"c", "n", "u"});
+  expect_decodes<ObjectLicence>(R"({"code": "c", "name": "n", "url": "u"})",
+                                ObjectLicence{"c", "n", "u"});
   expect_decodes<ObjectFile>(R"({"url": "u", "bytes": 10})", ObjectFile{"u", 10u});
   expect_decodes<ObjectSize>(R"({"width": 1, "height": 2.5, "depth": 3})", ObjectSize{1, 2.5, 3});
   expect_decodes<ObjectItem>(
-      with_rights(R"({"id": "i", "title": "t", "holder": "h", "credit": "c", "licence": {"name": "n"},
+      with_rights(
+          R"({"id": "i", "title": "t", "holder": "h", "credit": "c", "licence": {"name": "n"},
       "source_url": "s", "url": "u", "poster": "p", "glb": {"url": "g"}, "usdz": {"url": "z"},
       "size_m": {"width": 1}, "placeable": true, "not_placeable": "np", "in_app": RIGHTS})"),
-      ObjectItem{"i", "t", "h", "c", one(&ObjectLicence::name, "n"), "s", "u", "p", one(&ObjectFile::url, "g"),
-                 one(&ObjectFile::url, "z"), one(&ObjectSize::width, 1.0f), true, "np", kIn});
-  expect_decodes<ObjectsResponse>(R"({"total": 1, "page": 2, "per_page": 3, "objects": [{"id": "o"}]})",
-                                  ObjectsResponse{1, 2, 3, {one(&ObjectItem::id, "o")}});
+      ObjectItem{"i", "t", "h", "c", one(&ObjectLicence::name, "n"), "s", "u", "p",
+                 one(&ObjectFile::url, "g"), one(&ObjectFile::url, "z"),
+                 one(&ObjectSize::width, 1.0f), true, "np", kIn});
+  expect_decodes<ObjectsResponse>(
+      R"({"total": 1, "page": 2, "per_page": 3, "objects": [{"id": "o"}]})",
+      ObjectsResponse{1, 2, 3, {one(&ObjectItem::id, "o")}});
   expect_decodes<TitlePlay>(R"({"hls": "h", "hdr": true})", TitlePlay{"h", true});
   expect_decodes<TitleDetail>(
       with_rights(R"({"kind": "k", "id": "i", "title": "t", "content_type": "ct", "synopsis": "s",
       "year": 1950, "seconds": 60, "rating": "r", "genres": ["g"], "page": "p", "shown_here": true,
       "unavailable": "u", "play": {"hls": "h"}, "in_app": RIGHTS})"),
-      TitleDetail{"k", "i", "t", "ct", "s", 1950, 60, "r", {"g"}, "p", true, "u", one(&TitlePlay::hls, "h"), kIn});
+      TitleDetail{"k",
+                  "i",
+                  "t",
+                  "ct",
+                  "s",
+                  1950,
+                  60,
+                  "r",
+                  {"g"},
+                  "p",
+                  true,
+                  "u",
+                  one(&TitlePlay::hls, "h"),
+                  kIn});
   expect_decodes<Profile>(
       R"({"id": "i", "name": "n", "avatar": "a", "tier": "t", "tier_label": "tl", "simplified": true,
       "search": true, "needs_pin": true})",
       Profile{"i", "n", "a", "t", "tl", true, true, true});
-  expect_decodes<ProfilesResponse>(R"({"profiles": [{"id": "p"}], "without_profile": "w", "pin_note": "n"})",
-                                   ProfilesResponse{{one(&Profile::id, "p")}, "w", "n"});
+  expect_decodes<ProfilesResponse>(
+      R"({"profiles": [{"id": "p"}], "without_profile": "w", "pin_note": "n"})",
+      ProfilesResponse{{one(&Profile::id, "p")}, "w", "n"});
+}
+
+// A failed comparison names the fields, in table order, so the one that differs shows.
+TEST(Records, PrintByTheirFieldTables) {
+  EXPECT_EQ(
+      ::testing::PrintToString(
+          Card{"film", "t1", "Night \"Harbour\"", std::nullopt, "i", "p", 60u, kIn}),
+      R"({kind: "film", id: "t1", title: "Night \"Harbour\"", subtitle: none, image: "i", )"
+      R"(page: "p", seconds: 60, in_app: {plays: true, basis: "b", reason: "r", text: "t"}})");
+  EXPECT_EQ(
+      ::testing::PrintToString(ArtResponse{1, 2, 3, {one(&ArtWork::id, "w")}}),
+      R"({total: 1, page: 2, per_page: 3, works: [{id: "w", museum: "", title: "", )"
+      R"(artist: "", date: "", medium: "", movement: "", url: "", rights: "", rights_url: "", )"
+      R"(image: "", large: "", in_app: {plays: false, basis: none, reason: none, text: ""}}]})");
+  EXPECT_EQ(::testing::PrintToString(ObjectSize{2, 0.5f, 1e-3f}),
+            "{width: 2, height: 0.5, depth: 0.001}");
+  EXPECT_NONFATAL_FAILURE(EXPECT_EQ(one(&ScheduleSlot::line, std::optional<std::string>("A")),
+                                    one(&ScheduleSlot::line, std::optional<std::string>())),
+                          R"(line: none, page: none)");
 }
 
 template <class T>
@@ -190,21 +226,25 @@ TEST(Records, StrictRulesHoldForEveryKindOfField) {
       {"optional text null", decoder<Card>(), R"({"subtitle": null, "title": "T"})", ""},
       {"text null", decoder<Card>(), R"({"title": null})",
        "invalid type: null, expected a string at line 1 column 11"},
-      {"bool null", decoder<InApp>(), R"({"plays": null})", "invalid type: null, expected a boolean"},
+      {"bool null", decoder<InApp>(), R"({"plays": null})",
+       "invalid type: null, expected a boolean"},
       {"list null", decoder<Rail>(), R"({"cards": null})", "expected a sequence"},
       {"record null", decoder<Card>(), R"({"in_app": null})", "expected an object"},
       {"optional record null", decoder<ScheduleChannel>(), R"({"now": null, "next": null})", ""},
       {"optional integer null", decoder<MusicRelease>(), R"({"year": null})", ""},
       // wrong types
-      {"number for text", decoder<Card>(), R"({"id": 12})", "invalid type: number, expected a string"},
+      {"number for text", decoder<Card>(), R"({"id": 12})",
+       "invalid type: number, expected a string"},
       {"string for bool", decoder<InApp>(), R"({"plays": "true"})", "expected a boolean"},
       {"string for integer", decoder<RadioDramaSeries>(), R"({"episodes": "3"})",
        "expected an unsigned 64-bit integer"},
       {"object for list", decoder<GutenbergBook>(), R"({"languages": {}})", "expected a sequence"},
       {"array at the top", decoder<HomeResponse>(), R"([])", "expected an object"},
-      {"wrong element type", decoder<GutenbergBook>(), R"({"languages": ["en", 1]})", "expected a string"},
+      {"wrong element type", decoder<GutenbergBook>(), R"({"languages": ["en", 1]})",
+       "expected a string"},
       {"bad card deep in a list", decoder<HomeResponse>(),
-       R"({"rails": [{"cards": [{"id": "a"}, {"seconds": -5}]}]})", "expected an unsigned 32-bit integer"},
+       R"({"rails": [{"cards": [{"id": "a"}, {"seconds": -5}]}]})",
+       "expected an unsigned 32-bit integer"},
       // integers: negative, fractional, too large for the width
       {"negative year", decoder<MusicRelease>(), R"({"year": -1})", "invalid value: -1"},
       {"fractional year", decoder<MusicRelease>(), R"({"year": 1999.5})", "invalid value: 1999.5"},
@@ -214,7 +254,8 @@ TEST(Records, StrictRulesHoldForEveryKindOfField) {
       {"u64 too large", decoder<GutenbergBook>(), R"({"id": 18446744073709551616})", "number"},
       {"exponent for integer", decoder<AudiobookItem>(), R"({"id": 1e3})", "invalid value"},
       // floats take any number
-      {"integer for float", decoder<ObjectSize>(), R"({"width": 2, "height": -1.5, "depth": 1e2})", ""},
+      {"integer for float", decoder<ObjectSize>(), R"({"width": 2, "height": -1.5, "depth": 1e2})",
+       ""},
       // unknown keys are skipped, whatever they hold, but must still be JSON
       {"unknown nested", decoder<Card>(),
        R"({"extra": {"a": [1, {"b": null}, [true, "x"]]}, "more": [], "id": "x"})", ""},
@@ -224,7 +265,8 @@ TEST(Records, StrictRulesHoldForEveryKindOfField) {
        "duplicate field `id`"},
       {"duplicate nested", decoder<Card>(), R"({"in_app": {"plays": true, "plays": false}})",
        "duplicate field `plays`"},
-      {"duplicate null", decoder<Card>(), R"({"subtitle": null, "subtitle": "s"})", "duplicate field"},
+      {"duplicate null", decoder<Card>(), R"({"subtitle": null, "subtitle": "s"})",
+       "duplicate field"},
       {"keys match exactly", decoder<Card>(), R"({"Title": 1, "title ": 2})", ""},
       {"escaped key is the same key", decoder<Card>(), R"({"title": "a", "t\u0069tle": "b"})",
        "duplicate field `title`"},
@@ -249,7 +291,8 @@ TEST(Records, StrictRulesHoldForEveryKindOfField) {
 }
 
 TEST(Records, KeysAndTextsMayBeEscaped) {
-  const auto r = decode_record<Card>(R"({"t\u0069tle": "Caf\u00e9 \"Noir\"\n", "\u0069d": "\ud83d\ude00"})");
+  const auto r =
+      decode_record<Card>(R"({"t\u0069tle": "Caf\u00e9 \"Noir\"\n", "\u0069d": "\ud83d\ude00"})");
   ASSERT_TRUE(r.has_value()) << r.error();
   EXPECT_EQ(r->title, "Caf\u00e9 \"Noir\"\n");
   EXPECT_EQ(r->id, "\U0001F600");
