@@ -1,5 +1,7 @@
 #include "core/error.h"
 
+#include <cerrno>
+
 #include <fmt/format.h>
 
 #include <string_view>
@@ -17,6 +19,8 @@ std::vector<std::string> Cause::chain() const {
 std::string os_message(std::error_code code) { return code.message(); }
 
 Cause os_cause(std::error_code code) { return Cause{os_message(code), {}}; }
+
+std::error_code last_os_error() { return {errno, std::system_category()}; }
 
 Cause os_cause_from_errno(int err) { return os_cause(std::error_code(err, std::system_category())); }
 

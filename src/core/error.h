@@ -29,6 +29,8 @@ struct Cause {
 [[nodiscard]] Cause os_cause(std::error_code code);
 [[nodiscard]] Cause os_cause_from_errno(int err);
 [[nodiscard]] std::string os_message(std::error_code code);
+// The error of the last failed system call (errno).
+[[nodiscard]] std::error_code last_os_error();
 
 // Every module error offers its message and the chain of causes below it.
 template <class E>

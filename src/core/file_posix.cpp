@@ -1,5 +1,9 @@
 #include "core/file.h"
 
+#include "core/error.h"
+#include "core/file_descriptor.h"
+#include "core/utf8.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,32 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "core/utf8.h"
-
 namespace omb_desktop::core {
-
-namespace {
-
-std::error_code last_error() {
-  return {errno, std::system_category()};
-}
-
-// Closes a descriptor when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd) noexcept : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  [[nodiscard]] int get() const noexcept { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
 
 std::expected<std::string, std::error_code> read_text_file(const std::filesystem::path& path,
                                                            ReadRules rules) {
@@ -42,13 +21,13 @@ std::expected<std::string, std::error_code> read_text_file(const std::filesystem
   do {
     raw = ::open(path.c_str(), flags);
   } while (raw < 0 && errno == EINTR);
-  Fd fd(raw);
-  if (fd.get() < 0) return std::unexpected(last_error());
+  FileDescriptor fd(raw);
+  if (fd.get() < 0) return std::unexpected(last_os_error());
 
   std::string out;
   if (rules.regular_file_only || rules.at_most_1_mib) {
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
+    if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_os_error());
     if (rules.regular_file_only && !S_ISREG(st.st_mode)) {
       if (S_ISDIR(st.st_mode))
         return std::unexpected(std::error_code(EISDIR, std::system_category()));
@@ -66,7 +45,7 @@ std::expected<std::string, std::error_code> read_text_file(const std::filesystem
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(last_error());
+      return std::unexpected(last_os_error());
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));

@@ -1,6 +1,7 @@
 #include "window/lock.h"
 
 #include "core/environment.h"
+#include "core/error.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,12 +14,6 @@
 #include <utility>
 
 namespace omb_desktop::window {
-
-namespace {
-
-std::error_code last_error() { return {errno, std::system_category()}; }
-
-}  // namespace
 
 std::filesystem::path default_lock_path() {
   std::optional<std::filesystem::path> runtime_dir;
@@ -47,13 +42,13 @@ std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(const
   do {
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return std::unexpected(WindowError::lock(path, last_error()));
+  if (fd < 0) return std::unexpected(WindowError::lock(path, core::last_os_error()));
 
   // Only a file of this user's own is its lock: one that another user created first (the
   // temporary folder is shared) is refused rather than waited on, truncated or written.
   struct stat status {};
   if (::fstat(fd, &status) != 0) {
-    const std::error_code ec = last_error();
+    const std::error_code ec = core::last_os_error();
     ::close(fd);
     return std::unexpected(WindowError::lock(path, ec));
   }
@@ -69,7 +64,7 @@ std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(const
     locked = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
-    const std::error_code ec = last_error();
+    const std::error_code ec = core::last_os_error();
     ::close(fd);
     if (ec == std::errc::operation_would_block || ec == std::errc::resource_unavailable_try_again) {
       return std::unexpected(WindowError::already_running(path));
