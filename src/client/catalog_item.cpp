@@ -341,9 +341,61 @@ CatalogList items_from_radio_drama(const RadioDramaResponse& response) {
 //
 // The answers' shapes once more, with every list of records replaced by a sink that
 // turns each record into its item as soon as it is read. The records themselves are
-// read by their own field tables, with texts viewed rather than copied.
+// read by their own field tables, with texts viewed rather than copied. Each shape
+// carries its table (the keys of its answer's record in records.h) and is followed by the
+// overload of `items_of` that reads its answer.
+
+namespace {
+
+template <class Shape>
+std::expected<void, std::string> decode_shape(const std::string& text, Shape& shape) {
+  return decode_in_place(
+      text, [&](simdjson::padded_string_view padded) { return json::decode_into(padded, shape); });
+}
+
+using Items = std::expected<CatalogList, std::string>;
+
+// The items of an answer whose list `list` labels its own items (rails, search sections).
+template <class Shape, class Sink>
+Items groups(const std::string& text, json::Each<Sink> Shape::*list) {
+  Builder to;
+  Shape shape{};
+  (shape.*list).sink.to = &to;
+  if (auto decoded = decode_shape(text, shape); !decoded)
+    return std::unexpected(std::move(decoded.error()));
+  return std::move(to.list);
+}
+
+// An answer with one list of records, all under one label.
+template <class Shape, class Sink>
+Items one_list(const std::string& text, json::Each<Sink> Shape::*list, std::string_view section) {
+  auto items = groups(text, list);
+  if (items) items->close_section(section);
+  return items;
+}
+
+// An answer with two lists: the items of the first come first, whichever list the text
+// gives first.
+template <class Shape, class FirstSink, class SecondSink>
+Items two_lists(const std::string& text, json::Each<FirstSink> Shape::*first,
+                std::string_view first_section, json::Each<SecondSink> Shape::*second,
+                std::string_view second_section) {
+  Builder head;
+  Builder tail;
+  Shape shape{};
+  (shape.*first).sink.to = &head;
+  (shape.*second).sink.to = &tail;
+  if (auto decoded = decode_shape(text, shape); !decoded)
+    return std::unexpected(std::move(decoded.error()));
+  head.list.close_section(first_section);
+  tail.list.close_section(second_section);
+  head.list.append(std::move(tail.list));
+  return std::move(head.list);
+}
 
 namespace streamed {
+
+using json::field;
 
 template <class Record, class Add>
 struct Into {
@@ -368,6 +420,8 @@ struct Group {
   std::string_view id;
   std::string_view title;
   IntoViews<BasicCard, AddCard> cards;
+  static constexpr auto fields = std::tuple{field("id", &Group::id), field("title", &Group::title),
+                                            field("cards", &Group::cards)};
 };
 
 Group GroupsInto::element() const {
@@ -381,218 +435,126 @@ void GroupsInto::take(const Group& group) const {
 struct Home {
   std::string_view profile;
   json::Each<GroupsInto> rails;
+  static constexpr auto fields =
+      std::tuple{field("profile", &Home::profile), field("rails", &Home::rails)};
 };
+Items items_of(std::type_identity<HomeResponse>, const std::string& text) {
+  return groups(text, &Home::rails);
+}
 
 struct Search {
   std::string_view query;
   json::Each<GroupsInto> sections;
   std::optional<std::string_view> note;
+  static constexpr auto fields =
+      std::tuple{field("query", &Search::query), field("sections", &Search::sections),
+                 field("note", &Search::note)};
 };
+Items items_of(std::type_identity<SearchResponse>, const std::string& text) {
+  return groups(text, &Search::sections);
+}
 
 struct Titles {
   std::uint64_t returned = 0;
   IntoViews<BasicCard, AddCard> titles;
+  static constexpr auto fields =
+      std::tuple{field("returned", &Titles::returned), field("titles", &Titles::titles)};
 };
+Items items_of(std::type_identity<TitlesResponse>, const std::string& text) {
+  return one_list(text, &Titles::titles, kFilms);
+}
 
 struct Channels {
   IntoViews<BasicChannelItem, AddChannel> channels;
   IntoViews<BasicScheduleChannel, AddSchedule> schedules;
+  static constexpr auto fields =
+      std::tuple{field("channels", &Channels::channels), field("schedules", &Channels::schedules)};
 };
+Items items_of(std::type_identity<ChannelsResponse>, const std::string& text) {
+  return two_lists(text, &Channels::channels, kLiveChannels, &Channels::schedules,
+                   kScheduledChannels);
+}
 
 struct Books {
   std::string_view query;
   std::uint64_t returned = 0;
   IntoViews<BasicGutenbergBook, AddGutenberg> books;
   IntoViews<BasicStandardEbook, AddStandardEbook> standard_ebooks;
+  static constexpr auto fields =
+      std::tuple{field("query", &Books::query), field("returned", &Books::returned),
+                 field("books", &Books::books), field("standard_ebooks", &Books::standard_ebooks)};
 };
+Items items_of(std::type_identity<BooksResponse>, const std::string& text) {
+  return two_lists(text, &Books::books, kGutenberg, &Books::standard_ebooks, kStandardEbooks);
+}
 
 struct Audiobooks {
   std::string_view query;
   std::uint64_t returned = 0;
   IntoViews<BasicAudiobookItem, AddAudiobook> audiobooks;
+  static constexpr auto fields =
+      std::tuple{field("query", &Audiobooks::query), field("returned", &Audiobooks::returned),
+                 field("audiobooks", &Audiobooks::audiobooks)};
 };
+Items items_of(std::type_identity<AudiobooksResponse>, const std::string& text) {
+  return one_list(text, &Audiobooks::audiobooks, kAudiobooks);
+}
 
 struct RadioDrama {
   std::string_view query;
   std::uint64_t returned = 0;
   IntoViews<BasicRadioDramaSeries, AddSeries> series;
   IntoViews<BasicRadioDramaEpisode, AddEpisode> episodes;
+  static constexpr auto fields =
+      std::tuple{field("query", &RadioDrama::query), field("returned", &RadioDrama::returned),
+                 field("series", &RadioDrama::series), field("episodes", &RadioDrama::episodes)};
 };
+Items items_of(std::type_identity<RadioDramaResponse>, const std::string& text) {
+  return two_lists(text, &RadioDrama::series, kRadioDramaSeries, &RadioDrama::episodes,
+                   kRadioDramaEpisodes);
+}
 
 struct Music {
   IntoViews<BasicMusicRelease, AddRelease> releases;
+  static constexpr auto fields = std::tuple{field("releases", &Music::releases)};
 };
+Items items_of(std::type_identity<MusicResponse>, const std::string& text) {
+  return one_list(text, &Music::releases, kMusic);
+}
 
 struct Art {
   std::uint64_t total = 0;
   std::uint64_t page = 0;
   std::uint64_t per_page = 0;
   IntoViews<BasicArtWork, AddArtWork> works;
+  static constexpr auto fields =
+      std::tuple{field("total", &Art::total), field("page", &Art::page),
+                 field("per_page", &Art::per_page), field("works", &Art::works)};
 };
+Items items_of(std::type_identity<ArtResponse>, const std::string& text) {
+  return one_list(text, &Art::works, kArt);
+}
 
 struct Objects {
   std::uint64_t total = 0;
   std::uint64_t page = 0;
   std::uint64_t per_page = 0;
   IntoViews<BasicObjectItem, AddObject> objects;
+  static constexpr auto fields =
+      std::tuple{field("total", &Objects::total), field("page", &Objects::page),
+                 field("per_page", &Objects::per_page), field("objects", &Objects::objects)};
 };
+Items items_of(std::type_identity<ObjectsResponse>, const std::string& text) {
+  return one_list(text, &Objects::objects, kObjects);
+}
 
 }  // namespace streamed
-
-}  // namespace omb_desktop::client
-
-namespace omb_desktop::json {
-
-// The same keys as the response records' tables (records.h).
-namespace s = omb_desktop::client::streamed;
-
-template <>
-struct Schema<s::Group> {
-  static constexpr auto fields =
-      std::tuple{field("id", &s::Group::id), field("title", &s::Group::title),
-                 field("cards", &s::Group::cards)};
-};
-template <>
-struct Schema<s::Home> {
-  static constexpr auto fields =
-      std::tuple{field("profile", &s::Home::profile), field("rails", &s::Home::rails)};
-};
-template <>
-struct Schema<s::Search> {
-  static constexpr auto fields =
-      std::tuple{field("query", &s::Search::query), field("sections", &s::Search::sections),
-                 field("note", &s::Search::note)};
-};
-template <>
-struct Schema<s::Titles> {
-  static constexpr auto fields =
-      std::tuple{field("returned", &s::Titles::returned), field("titles", &s::Titles::titles)};
-};
-template <>
-struct Schema<s::Channels> {
-  static constexpr auto fields = std::tuple{field("channels", &s::Channels::channels),
-                                            field("schedules", &s::Channels::schedules)};
-};
-template <>
-struct Schema<s::Books> {
-  static constexpr auto fields = std::tuple{
-      field("query", &s::Books::query), field("returned", &s::Books::returned),
-      field("books", &s::Books::books), field("standard_ebooks", &s::Books::standard_ebooks)};
-};
-template <>
-struct Schema<s::Audiobooks> {
-  static constexpr auto fields =
-      std::tuple{field("query", &s::Audiobooks::query), field("returned", &s::Audiobooks::returned),
-                 field("audiobooks", &s::Audiobooks::audiobooks)};
-};
-template <>
-struct Schema<s::RadioDrama> {
-  static constexpr auto fields = std::tuple{
-      field("query", &s::RadioDrama::query), field("returned", &s::RadioDrama::returned),
-      field("series", &s::RadioDrama::series), field("episodes", &s::RadioDrama::episodes)};
-};
-template <>
-struct Schema<s::Music> {
-  static constexpr auto fields = std::tuple{field("releases", &s::Music::releases)};
-};
-template <>
-struct Schema<s::Art> {
-  static constexpr auto fields =
-      std::tuple{field("total", &s::Art::total), field("page", &s::Art::page),
-                 field("per_page", &s::Art::per_page), field("works", &s::Art::works)};
-};
-template <>
-struct Schema<s::Objects> {
-  static constexpr auto fields =
-      std::tuple{field("total", &s::Objects::total), field("page", &s::Objects::page),
-                 field("per_page", &s::Objects::per_page), field("objects", &s::Objects::objects)};
-};
-
-}  // namespace omb_desktop::json
-
-namespace omb_desktop::client {
-
-namespace {
-
-template <class Shape>
-std::expected<void, std::string> decode_shape(const std::string& text, Shape& shape) {
-  return decode_in_place(
-      text, [&](simdjson::padded_string_view padded) { return json::decode_into(padded, shape); });
-}
-
-// The items of an answer whose list `list` labels its own items (rails, search sections).
-template <class Shape, class Sink>
-std::expected<CatalogList, std::string> groups(const std::string& text,
-                                               json::Each<Sink> Shape::*list) {
-  Builder to;
-  Shape shape{};
-  (shape.*list).sink.to = &to;
-  if (auto decoded = decode_shape(text, shape); !decoded)
-    return std::unexpected(std::move(decoded.error()));
-  return std::move(to.list);
-}
-
-// An answer with one list of records, all under one label.
-template <class Shape, class Sink>
-std::expected<CatalogList, std::string> one_list(const std::string& text,
-                                                 json::Each<Sink> Shape::*list,
-                                                 std::string_view section) {
-  auto items = groups(text, list);
-  if (items) items->close_section(section);
-  return items;
-}
-
-// An answer with two lists: the items of the first come first, whichever list the text
-// gives first.
-template <class Shape, class FirstSink, class SecondSink>
-std::expected<CatalogList, std::string> two_lists(const std::string& text,
-                                                  json::Each<FirstSink> Shape::*first,
-                                                  std::string_view first_section,
-                                                  json::Each<SecondSink> Shape::*second,
-                                                  std::string_view second_section) {
-  Builder head;
-  Builder tail;
-  Shape shape{};
-  (shape.*first).sink.to = &head;
-  (shape.*second).sink.to = &tail;
-  if (auto decoded = decode_shape(text, shape); !decoded)
-    return std::unexpected(std::move(decoded.error()));
-  head.list.close_section(first_section);
-  tail.list.close_section(second_section);
-  head.list.append(std::move(tail.list));
-  return std::move(head.list);
-}
 
 }  // namespace
 
 template <class Response>
 std::expected<CatalogList, std::string> items_from_json(const std::string& text) {
-  if constexpr (std::is_same_v<Response, HomeResponse>) {
-    return groups(text, &streamed::Home::rails);
-  } else if constexpr (std::is_same_v<Response, SearchResponse>) {
-    return groups(text, &streamed::Search::sections);
-  } else if constexpr (std::is_same_v<Response, TitlesResponse>) {
-    return one_list(text, &streamed::Titles::titles, kFilms);
-  } else if constexpr (std::is_same_v<Response, ObjectsResponse>) {
-    return one_list(text, &streamed::Objects::objects, kObjects);
-  } else if constexpr (std::is_same_v<Response, MusicResponse>) {
-    return one_list(text, &streamed::Music::releases, kMusic);
-  } else if constexpr (std::is_same_v<Response, AudiobooksResponse>) {
-    return one_list(text, &streamed::Audiobooks::audiobooks, kAudiobooks);
-  } else if constexpr (std::is_same_v<Response, ArtResponse>) {
-    return one_list(text, &streamed::Art::works, kArt);
-  } else if constexpr (std::is_same_v<Response, BooksResponse>) {
-    return two_lists(text, &streamed::Books::books, kGutenberg,
-                     &streamed::Books::standard_ebooks, kStandardEbooks);
-  } else if constexpr (std::is_same_v<Response, ChannelsResponse>) {
-    return two_lists(text, &streamed::Channels::channels, kLiveChannels,
-                     &streamed::Channels::schedules, kScheduledChannels);
-  } else if constexpr (std::is_same_v<Response, RadioDramaResponse>) {
-    return two_lists(text, &streamed::RadioDrama::series, kRadioDramaSeries,
-                     &streamed::RadioDrama::episodes, kRadioDramaEpisodes);
-  } else {
-    static_assert(sizeof(Response) == 0, "not a section answer");
-  }
+  return streamed::items_of(std::type_identity<Response>{}, text);
 }
 
 template std::expected<CatalogList, std::string> items_from_json<HomeResponse>(const std::string&);

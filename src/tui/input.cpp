@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,16 +18,22 @@ namespace omb_desktop::tui {
 namespace {
 
 enum class CatalogueAction : std::uint8_t {
-  Up, Down, PageUp, PageDown, NextTab, PrevTab, Search, ToggleEnergy, Profiles, Quit, Reload, OpenPage, Open,
+  Up,
+  Down,
+  PageUp,
+  PageDown,
+  NextTab,
+  PrevTab,
+  Search,
+  ToggleEnergy,
+  Profiles,
+  Quit,
+  Reload,
+  OpenPage,
+  Open,
 };
 enum class SearchAction : std::uint8_t { Type, Erase, Submit, Cancel };
 enum class ChooserAction : std::uint8_t { Up, Down, Choose, Cancel };
-
-template <class Action>
-struct KeyBinding {
-  Key key;
-  Action action;
-};
 
 constexpr KeyBinding<CatalogueAction> kCatalogueKeys[] = {
     {Key{KeyCode::Up}, CatalogueAction::Up},
@@ -58,22 +63,15 @@ constexpr KeyBinding<SearchAction> kSearchKeys[] = {
 };
 
 constexpr KeyBinding<ChooserAction> kChooserKeys[] = {
-    {Key{KeyCode::Up}, ChooserAction::Up},       {Key::character('k'), ChooserAction::Up},
-    {Key{KeyCode::Down}, ChooserAction::Down},   {Key::character('j'), ChooserAction::Down},
+    {Key{KeyCode::Up}, ChooserAction::Up},        {Key::character('k'), ChooserAction::Up},
+    {Key{KeyCode::Down}, ChooserAction::Down},    {Key::character('j'), ChooserAction::Down},
     {Key{KeyCode::Enter}, ChooserAction::Choose}, {Key{KeyCode::Esc}, ChooserAction::Cancel},
 };
 
-template <class Action>
-std::optional<Action> find_action(std::span<const KeyBinding<Action>> bindings, Key key) {
-  for (const auto& binding : bindings) {
-    if (binding.key == key) return binding.action;
-  }
-  return std::nullopt;
-}
-
 // Scrolls the list down just far enough for the selection to be on its last row.
 void follow_selection_down(TuiState& state) {
-  if (state.selected >= state.scroll + kListPageStep) state.scroll = state.selected - (kListPageStep - 1);
+  if (state.selected >= state.scroll + kListPageStep)
+    state.scroll = state.selected - (kListPageStep - 1);
 }
 
 SideEffect handle_catalogue_key(TuiState& state, CatalogueBackend& backend, Key key) {
@@ -115,7 +113,8 @@ SideEffect handle_catalogue_key(TuiState& state, CatalogueBackend& backend, Key 
         state.mode = ViewMode::ProfileSelect;
         state.status = "Choose profile (Enter selects, Esc cancels).";
       } else {
-        state.status = fmt::format("Failed to fetch /api/v1/profiles: {}", profiles.error().message());
+        state.status =
+            fmt::format("Failed to fetch /api/v1/profiles: {}", profiles.error().message());
       }
       break;
     }

@@ -2,6 +2,7 @@
 // Keys of the terminal browser, decoded from the bytes of one read of standard input.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace omb_desktop::tui {
@@ -28,10 +29,29 @@ struct Key {
   char32_t ch = 0;
 
   [[nodiscard]] static constexpr Key character(char32_t c) { return Key{KeyCode::Char, c}; }
-  [[nodiscard]] constexpr bool is_char(char32_t c) const { return code == KeyCode::Char && ch == c; }
+  [[nodiscard]] constexpr bool is_char(char32_t c) const {
+    return code == KeyCode::Char && ch == c;
+  }
 
   friend constexpr bool operator==(const Key&, const Key&) = default;
 };
+
+// One row of a view's key table: a key and what it does there.
+template <class Action>
+struct KeyBinding {
+  Key key;
+  Action action;
+};
+
+// What `key` does by `bindings`; none when the table does not bind it.
+template <class Action>
+[[nodiscard]] constexpr std::optional<Action> find_action(
+    std::span<const KeyBinding<Action>> bindings, Key key) {
+  for (const auto& binding : bindings) {
+    if (binding.key == key) return binding.action;
+  }
+  return std::nullopt;
+}
 
 // The key at the start of one read (1 to 32 bytes); whatever follows the first key is
 // dropped. No key when the bytes form none (nothing read, or text that is not UTF-8).

@@ -36,26 +36,33 @@ std::string replace_all(const std::string& text, std::string_view from, std::str
   return out;
 }
 
-enum class ReaderAction : std::uint8_t { LineUp, LineDown, PageUp, PageDown, Top, Bottom, Quit, Back };
-
-struct ReaderBinding {
-  Key key;
-  ReaderAction action;
+enum class ReaderAction : std::uint8_t {
+  LineUp,
+  LineDown,
+  PageUp,
+  PageDown,
+  Top,
+  Bottom,
+  Quit,
+  Back
 };
 
-constexpr ReaderBinding kReaderKeys[] = {
-    {Key{KeyCode::Up}, ReaderAction::LineUp},         {Key::character('k'), ReaderAction::LineUp},
-    {Key{KeyCode::Down}, ReaderAction::LineDown},     {Key::character('j'), ReaderAction::LineDown},
-    {Key{KeyCode::PageUp}, ReaderAction::PageUp},     {Key{KeyCode::PageDown}, ReaderAction::PageDown},
-    {Key::character(' '), ReaderAction::PageDown},    {Key::character('g'), ReaderAction::Top},
-    {Key::character('G'), ReaderAction::Bottom},      {Key::character('q'), ReaderAction::Quit},
-    {Key{KeyCode::Esc}, ReaderAction::Back},          {Key::character('b'), ReaderAction::Back},
+constexpr KeyBinding<ReaderAction> kReaderKeys[] = {
+    {Key{KeyCode::Up}, ReaderAction::LineUp},      {Key::character('k'), ReaderAction::LineUp},
+    {Key{KeyCode::Down}, ReaderAction::LineDown},  {Key::character('j'), ReaderAction::LineDown},
+    {Key{KeyCode::PageUp}, ReaderAction::PageUp},  {Key{KeyCode::PageDown}, ReaderAction::PageDown},
+    {Key::character(' '), ReaderAction::PageDown}, {Key::character('g'), ReaderAction::Top},
+    {Key::character('G'), ReaderAction::Bottom},   {Key::character('q'), ReaderAction::Quit},
+    {Key{KeyCode::Esc}, ReaderAction::Back},       {Key::character('b'), ReaderAction::Back},
 };
 
-constexpr std::string_view kReaderStatus = "Book reader: Up/Down or PgUp/PgDn scroll, Esc/b back, q quit.";
+constexpr std::string_view kReaderStatus =
+    "Book reader: Up/Down or PgUp/PgDn scroll, Esc/b back, q quit.";
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-  return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+  return a > std::numeric_limits<std::uint64_t>::max() - b
+             ? std::numeric_limits<std::uint64_t>::max()
+             : a + b;
 }
 
 }  // namespace
@@ -85,14 +92,11 @@ std::size_t reader_page_step(std::size_t height) noexcept {
 }
 
 SideEffect handle_reader_key(TuiState& state, Key key, std::size_t height) {
-  const ReaderBinding* binding = nullptr;
-  for (const auto& candidate : kReaderKeys) {
-    if (candidate.key == key) binding = &candidate;
-  }
-  if (binding == nullptr) return effect::None{};
+  const auto action = find_action<ReaderAction>(kReaderKeys, key);
+  if (!action) return effect::None{};
   std::uint64_t& scroll = state.reader.scroll;
   const std::uint64_t page = reader_page_step(height);
-  switch (binding->action) {
+  switch (*action) {
     case ReaderAction::LineUp:
       if (scroll > 0) --scroll;
       break;
@@ -122,11 +126,12 @@ SideEffect handle_reader_key(TuiState& state, Key key, std::size_t height) {
   return effect::None{};
 }
 
-SideEffect open_in_reader(TuiState& state, const CatalogueBackend& backend, const client::CatalogItem& item,
-                          const client::ReadText& text) {
+SideEffect open_in_reader(TuiState& state, const CatalogueBackend& backend,
+                          const client::CatalogItem& item, const client::ReadText& text) {
   auto loaded = backend.load_book_text(text.url, text.html);
   if (!loaded) {
-    state.status = fmt::format("Could not load book text ({}); opening site page.", loaded.error().message());
+    state.status =
+        fmt::format("Could not load book text ({}); opening site page.", loaded.error().message());
     return effect::OpenBrowser{item.page};
   }
   state.reader = ReaderState(item.title, std::move(*loaded));
