@@ -51,7 +51,7 @@ void check(const std::expected<Url, omb_desktop::url::ParseError>& url) {
   if (!url) return;
   check_layout(*url);
   const auto again = omb_desktop::url::parse(url->href());
-  if (!again) fail("href does not parse", url->href(), again.error().description);
+  if (!again) fail("href does not parse", url->href(), again.error().message());
   check_same(*url, *again);
 }
 

@@ -27,7 +27,7 @@ auto decode_in_place(const std::string& text, Decode decode)
     const simdjson::padded_string padded(text);
     return decode(simdjson::padded_string_view(padded));
   }();
-  if (!decoded) return std::unexpected(std::move(decoded.error().text));
+  if (!decoded) return std::unexpected(decoded.error().message());
   if constexpr (std::is_void_v<typename decltype(decoded)::value_type>) {
     return {};
   } else {

@@ -82,7 +82,8 @@ std::string encode(const DesktopConfig& c) {
 std::expected<DesktopConfig, core::Cause> decode(std::string_view text) {
   // A byte-order mark is not JSON (the JSON reader would otherwise skip it silently).
   if (text.starts_with("\xEF\xBB\xBF")) {
-    return std::unexpected(core::Cause{"expected value at line 1 column 1", {}});
+    return std::unexpected(
+        core::to_cause(json::DecodeError::expected_value({.line = 1, .column = 1})));
   }
   // Unlike the catalogue's answers, the settings file may not name any key twice.
   auto decoded = json::decode<DesktopConfig>(text, json::DecodeOptions{.unique_keys = true});

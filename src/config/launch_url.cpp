@@ -16,8 +16,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kOwnParameters = {"tv", "app", "profile"};
 
 std::unexpected<ConfigError> invalid_url(std::string_view text, const url::ParseError& error) {
-  return std::unexpected(
-      ConfigError::invalid_url(std::string(text), core::Cause{error.description, {}}));
+  return std::unexpected(ConfigError::invalid_url(std::string(text), core::to_cause(error)));
 }
 
 void append_pair(std::string& query, std::string_view name, std::string_view value) {

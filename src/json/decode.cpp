@@ -1,7 +1,5 @@
 #include "json/decode.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <limits>
 
@@ -9,21 +7,36 @@ namespace omb_desktop::json::detail {
 
 namespace {
 
-std::string_view short_text(simdjson::error_code code) {
+// The decoder's own names for simdjson's failures; anything not listed reads as a value
+// that is not there.
+DecodeError syntax_error(simdjson::error_code code, TextPosition at) {
   switch (code) {
-    case simdjson::EMPTY: return "EOF while parsing a value";
-    case simdjson::UNCLOSED_STRING: return "EOF while parsing a string";
-    case simdjson::INCOMPLETE_ARRAY_OR_OBJECT: return "EOF while parsing a list or object";
-    case simdjson::DEPTH_ERROR: return "recursion limit exceeded";
-    case simdjson::STRING_ERROR: return "invalid string";
-    case simdjson::UNESCAPED_CHARS: return "control character in string";
-    case simdjson::UTF8_ERROR: return "invalid UTF-8";
-    case simdjson::NUMBER_ERROR: return "invalid number";
-    case simdjson::NUMBER_OUT_OF_RANGE: return "number out of range";
-    case simdjson::CAPACITY: return "document too large";
-    case simdjson::MEMALLOC: return "out of memory";
-    case simdjson::TRAILING_CONTENT: return "trailing characters";
-    default: return "expected value";
+    case simdjson::EMPTY:
+      return DecodeError::end_in_value(at);
+    case simdjson::UNCLOSED_STRING:
+      return DecodeError::end_in_string(at);
+    case simdjson::INCOMPLETE_ARRAY_OR_OBJECT:
+      return DecodeError::end_in_list_or_object(at);
+    case simdjson::DEPTH_ERROR:
+      return DecodeError::too_deep(at);
+    case simdjson::STRING_ERROR:
+      return DecodeError::invalid_string(at);
+    case simdjson::UNESCAPED_CHARS:
+      return DecodeError::control_character(at);
+    case simdjson::UTF8_ERROR:
+      return DecodeError::invalid_utf8(at);
+    case simdjson::NUMBER_ERROR:
+      return DecodeError::invalid_number(at);
+    case simdjson::NUMBER_OUT_OF_RANGE:
+      return DecodeError::number_out_of_range(at);
+    case simdjson::CAPACITY:
+      return DecodeError::too_large(at);
+    case simdjson::MEMALLOC:
+      return DecodeError::out_of_memory(at);
+    case simdjson::TRAILING_CONTENT:
+      return DecodeError::trailing_characters(at);
+    default:
+      return DecodeError::expected_value(at);
   }
 }
 
@@ -41,8 +54,7 @@ std::string_view type_name(simdjson::ondemand::json_type type) {
 
 }  // namespace
 
-bool Context::fail(std::string_view what, const char* at) {
-  if (!error_.empty()) return false;
+TextPosition Context::position(const char* at) const {
   std::size_t pos = text_.size();
   if (at != nullptr && at >= text_.data() && at <= text_.data() + text_.size()) {
     pos = static_cast<std::size_t>(at - text_.data());
@@ -51,18 +63,34 @@ bool Context::fail(std::string_view what, const char* at) {
   const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
   const std::size_t line_start = before.rfind('\n');
   const std::size_t column = line_start == std::string_view::npos ? pos + 1 : pos - line_start;
-  error_ = fmt::format("{} at line {} column {}", what, line, column);
+  return TextPosition{.line = line, .column = column};
+}
+
+bool Context::fail(DecodeError (*make)(TextPosition), const char* at) {
+  if (!error_) error_ = make(position(at));
   return false;
 }
 
+bool Context::fail_duplicate(std::string_view key, const char* at) {
+  if (!error_) error_ = DecodeError::duplicate_field(std::string(key), position(at));
+  return false;
+}
+
+DecodeError Context::error() const {
+  // Every failing read records what failed; the end of the text is the fallback place.
+  if (error_) return *error_;
+  return DecodeError::expected_value(position(nullptr));
+}
+
 bool Context::enter(value& v) {
-  if (depth_ >= kMaxDepth) return fail("recursion limit exceeded", location(v));
+  if (depth_ >= kMaxDepth) return fail(DecodeError::too_deep, location(v));
   ++depth_;
   return true;
 }
 
 bool Context::fail_simdjson(simdjson::error_code code, const char* at) {
-  return fail(short_text(code), at);
+  if (!error_) error_ = syntax_error(code, position(at));
+  return false;
 }
 
 const char* location(value& v) noexcept {
@@ -73,8 +101,12 @@ const char* location(value& v) noexcept {
 
 bool Context::fail_type(value& v, std::string_view expected) {
   simdjson::ondemand::json_type type;
-  if (v.type().get(type)) return fail("expected value", location(v));
-  return fail(fmt::format("invalid type: {}, expected {}", type_name(type), expected), location(v));
+  if (v.type().get(type)) return fail(DecodeError::expected_value, location(v));
+  if (!error_) {
+    error_ = DecodeError::invalid_type(std::string(type_name(type)), std::string(expected),
+                                       position(location(v)));
+  }
+  return false;
 }
 
 bool Context::fail_value(value& v, std::string_view expected) {
@@ -84,13 +116,16 @@ bool Context::fail_value(value& v, std::string_view expected) {
                             token.back() == '\t')) {
     token.remove_suffix(1);
   }
-  return fail(fmt::format("invalid value: {}, expected {}", token, expected), at);
+  if (!error_) {
+    error_ = DecodeError::invalid_value(std::string(token), std::string(expected), position(at));
+  }
+  return false;
 }
 
 namespace {
 
 [[gnu::noinline]] bool fail_duplicate(std::string_view key, value& item, Context& ctx) {
-  return ctx.fail("duplicate field `" + std::string(key) + "`", location(item));
+  return ctx.fail_duplicate(key, location(item));
 }
 
 // skip() recurses through these; each kind of value has a frame of its own, so that the
@@ -152,7 +187,7 @@ namespace {
       return true;
     }
     default:
-      return ctx.fail("expected value", location(v));
+      return ctx.fail(DecodeError::expected_value, location(v));
   }
 }
 
@@ -272,7 +307,7 @@ bool finish_document(simdjson::ondemand::document& doc, Context& ctx) {
   // At the end of the document simdjson reports that no location is left.
   const char* at = nullptr;
   if (doc.current_location().get(at)) return true;
-  return ctx.fail("trailing characters", at);
+  return ctx.fail(DecodeError::trailing_characters, at);
 }
 
 }  // namespace omb_desktop::json::detail

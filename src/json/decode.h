@@ -13,6 +13,7 @@
 //   - objects and arrays may nest at most kMaxDepth deep, counting the root as one;
 //   - nothing but white space may follow the root value.
 // Error messages name the line and column where the problem was found.
+#include "json/decode_error.h"
 #include "json/schema.h"
 
 #include <simdjson.h>
@@ -29,13 +30,6 @@
 #include <vector>
 
 namespace omb_desktop::json {
-
-struct DecodeError {
-  std::string text;  // e.g. "expected value at line 3 column 12"
-
-  [[nodiscard]] std::string message() const { return text; }
-  [[nodiscard]] std::vector<std::string> causes() const { return {}; }
-};
 
 // Choices that differ between the kinds of text decoded.
 struct DecodeOptions {
@@ -58,14 +52,16 @@ class Context {
   Context(std::string_view text, bool count_lists, DecodeOptions options)
       : text_(text), count_lists_(count_lists), options_(options) {}
 
-  // Records an error at the position of `at` (a pointer into the text, or null for the
-  // end of the text). Always returns false so callers can `return ctx.fail(...)`.
-  bool fail(std::string_view what, const char* at);
+  // Each records an error at the position of `at` (a pointer into the text, or null for
+  // the end of the text), unless one was recorded before: the first error met is the one
+  // reported. Always return false so callers can `return ctx.fail(...)`.
+  bool fail(DecodeError (*make)(TextPosition), const char* at);
   bool fail_simdjson(simdjson::error_code code, const char* at);
+  bool fail_duplicate(std::string_view key, const char* at);
   bool fail_type(value& v, std::string_view expected);
   bool fail_value(value& v, std::string_view expected);
 
-  [[nodiscard]] const std::string& error() const { return error_; }
+  [[nodiscard]] DecodeError error() const;
   [[nodiscard]] bool count_lists() const { return count_lists_; }
   [[nodiscard]] bool unique_keys() const { return options_.unique_keys; }
 
@@ -75,8 +71,10 @@ class Context {
   void leave() noexcept { --depth_; }
 
  private:
+  [[nodiscard]] TextPosition position(const char* at) const;
+
   std::string_view text_;
-  std::string error_;
+  std::optional<DecodeError> error_;
   bool count_lists_;
   DecodeOptions options_;
   std::size_t depth_ = 0;
@@ -191,7 +189,7 @@ bool read(value v, T& out, Context& ctx) {
     }
     value item = f.value();
     if (ctx.unique_keys() && !keys.insert(key)) {
-      return ctx.fail("duplicate field `" + std::string(key) + "`", location(item));
+      return ctx.fail_duplicate(key, location(item));
     }
 
     bool matched = false;
@@ -200,7 +198,7 @@ bool read(value v, T& out, Context& ctx) {
       if (matched || std::get<I>(fields).key != key) return;
       matched = true;
       if (seen & (std::uint64_t{1} << I)) {
-        ok = ctx.fail("duplicate field `" + std::string(key) + "`", location(item));
+        ok = ctx.fail_duplicate(key, location(item));
         return;
       }
       seen |= std::uint64_t{1} << I;
@@ -229,16 +227,16 @@ template <class T>
   simdjson::ondemand::document doc;
   if (auto err = thread_parser().iterate(text).get(doc)) {
     ctx.fail_simdjson(err, nullptr);
-    return std::unexpected(DecodeError{ctx.error()});
+    return std::unexpected(ctx.error());
   }
   T out{};
   simdjson::ondemand::value root;
   if (auto err = doc.get_value().get(root)) {
     ctx.fail_simdjson(err, nullptr);
-    return std::unexpected(DecodeError{ctx.error()});
+    return std::unexpected(ctx.error());
   }
   if (!read(root, out, ctx) || !finish_document(doc, ctx)) {
-    return std::unexpected(DecodeError{ctx.error()});
+    return std::unexpected(ctx.error());
   }
   return out;
 }

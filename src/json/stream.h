@@ -66,7 +66,7 @@ template <class T>
     ok = read(root, out, ctx) && detail::finish_document(doc, ctx);
   }
   detail::release_large_buffers(text.length());
-  if (!ok) return std::unexpected(DecodeError{ctx.error()});
+  if (!ok) return std::unexpected(ctx.error());
   return {};
 }
 

@@ -10,13 +10,6 @@
 namespace omb_desktop::url::detail {
 namespace {
 
-constexpr const char* kInvalidIpv6 = "invalid IPv6 address";
-constexpr const char* kInvalidIpv4 = "invalid IPv4 address";
-constexpr const char* kInvalidHostChar = "invalid host character";
-constexpr const char* kInvalidDomainChar = "invalid domain character";
-constexpr const char* kInvalidDomain = "invalid international domain name";
-constexpr const char* kEmptyHost = "empty host";
-
 // U+0000, tab, LF, CR, space # / : < > ? @ [ \ ] ^ |
 bool is_forbidden_host_code_point(unsigned char c) noexcept {
   switch (c) {
@@ -79,25 +72,26 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) {
 
 // The opaque-host parser: forbidden host code points fail, the rest is percent-encoded
 // with the C0 control percent-encode set.
-const char* append_opaque_host(std::string& out, std::string_view input) {
+std::optional<ParseError> append_opaque_host(std::string& out, std::string_view input) {
   for (char c : input) {
-    if (is_forbidden_host_code_point(static_cast<unsigned char>(c))) return kInvalidHostChar;
+    if (is_forbidden_host_code_point(static_cast<unsigned char>(c)))
+      return ParseError::invalid_host_character();
   }
   append_percent_encoded(out, input, EncodeSet::C0Control);
-  return nullptr;
+  return std::nullopt;
 }
 
 // Appends an ASCII domain lower-cased, failing on a forbidden domain code point.
-const char* append_ascii_domain(std::string& out, std::string_view domain) {
+std::optional<ParseError> append_ascii_domain(std::string& out, std::string_view domain) {
   const std::size_t start = out.size();
   for (char c : domain) {
     if (is_forbidden_domain_code_point(static_cast<unsigned char>(c))) {
       out.resize(start);
-      return kInvalidDomainChar;
+      return ParseError::invalid_domain_character();
     }
     out += ascii_lower(c);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 bool is_ascii(std::string_view text) noexcept {
@@ -110,17 +104,17 @@ bool is_ascii(std::string_view text) noexcept {
 // The domain parser (not strict): an ASCII domain is only lower-cased, whatever IDNA would
 // say about its labels; any other domain goes through UTS #46 ToASCII. The result must be
 // non-empty and free of forbidden domain code points.
-const char* append_domain(std::string& out, std::string_view domain) {
+std::optional<ParseError> append_domain(std::string& out, std::string_view domain) {
   if (is_ascii(domain)) return append_ascii_domain(out, domain);
   // An invalid sequence decodes to U+FFFD, which IDNA disallows.
-  if (!core::is_valid_utf8(domain)) return kInvalidDomain;
+  if (!core::is_valid_utf8(domain)) return ParseError::invalid_domain();
   // U+0000 is a forbidden domain code point that nothing maps away; failing here also
   // keeps it away from libidn2's NUL-terminated strings. (Other forbidden ASCII characters
   // can still compose with what follows: "<" and U+0338 are U+226E.)
-  if (domain.find('\0') != std::string_view::npos) return kInvalidDomainChar;
+  if (domain.find('\0') != std::string_view::npos) return ParseError::invalid_domain_character();
   const std::optional<std::string> ascii = domain_to_ascii(domain);
-  if (!ascii) return kInvalidDomain;
-  if (ascii->empty()) return kEmptyHost;
+  if (!ascii) return ParseError::invalid_domain();
+  if (ascii->empty()) return ParseError::empty_host();
   return append_ascii_domain(out, *ascii);
 }
 
@@ -299,35 +293,35 @@ void append_ipv6(std::string& out, const Ipv6Address& address) {
   }
 }
 
-const char* append_host(std::string& out, std::string_view input, bool is_opaque) {
+std::optional<ParseError> append_host(std::string& out, std::string_view input, bool is_opaque) {
   if (!input.empty() && input.front() == '[') {
-    if (input.size() < 2 || input.back() != ']') return kInvalidIpv6;
+    if (input.size() < 2 || input.back() != ']') return ParseError::invalid_ipv6();
     const std::optional<Ipv6Address> address = parse_ipv6(input.substr(1, input.size() - 2));
-    if (!address) return kInvalidIpv6;
+    if (!address) return ParseError::invalid_ipv6();
     out += '[';
     append_ipv6(out, *address);
     out += ']';
-    return nullptr;
+    return std::nullopt;
   }
   if (is_opaque) return append_opaque_host(out, input);
 
   const std::size_t start = out.size();
-  const char* error = nullptr;
+  std::optional<ParseError> error;
   if (input.find('%') == std::string_view::npos) {
     error = append_domain(out, input);
   } else {
     error = append_domain(out, percent_decode(input));
   }
-  if (error != nullptr) return error;
-  if (out.size() == start) return kEmptyHost;
+  if (error) return error;
+  if (out.size() == start) return ParseError::empty_host();
   const std::string_view domain(out.data() + start, out.size() - start);
   if (ends_in_a_number(domain)) {
     const std::optional<std::uint32_t> ipv4 = parse_ipv4(domain);
     out.resize(start);
-    if (!ipv4) return kInvalidIpv4;
+    if (!ipv4) return ParseError::invalid_ipv4();
     append_ipv4(out, *ipv4);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace omb_desktop::url::detail

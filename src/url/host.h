@@ -7,14 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "url/parse_error.h"
+
 namespace omb_desktop::url::detail {
 
 using Ipv6Address = std::array<std::uint16_t, 8>;
 
 // Host parsing of `input` (a scalar value string as well-formed UTF-8); the serialized
-// host is appended to `out`. Returns nullptr on success, else the failure's description
-// (and `out` is left as it was).
-[[nodiscard]] const char* append_host(std::string& out, std::string_view input, bool is_opaque);
+// host is appended to `out`. Returns nothing on success, else the failure (and `out` is
+// left as it was).
+[[nodiscard]] std::optional<ParseError> append_host(std::string& out, std::string_view input,
+                                                    bool is_opaque);
 
 // The Standard's IPv4 parser (numbers in decimal, octal with a leading 0, hexadecimal with
 // 0x; one to four parts, the last filling the remaining bytes).

@@ -141,9 +141,7 @@ class Parser {
     return c == kEof || c == '/' || c == '?' || c == '#' || (c == '\\' && special());
   }
 
-  std::unexpected<ParseError> fail(const char* description) const {
-    return std::unexpected(ParseError{description});
-  }
+  static std::unexpected<ParseError> fail(ParseError error) { return std::unexpected(error); }
 
   // url := base's serialization up to `length`, with the base's offsets, and no query or
   // fragment beyond that length.
@@ -295,7 +293,7 @@ std::expected<Url, ParseError> Parser::run() {
 
       case State::NoScheme:
         if (base_ == nullptr || (base_->opaque_path_ && c != '#')) {
-          return fail("relative URL without a base");
+          return fail(ParseError::relative_without_base());
         }
         if (base_->opaque_path_) {
           adopt_base(base_->query_end());
@@ -395,7 +393,7 @@ std::expected<Url, ParseError> Parser::run() {
         }
         begin_authority();
         if (last_at != Url::npos) {
-          if (last_at + 1 == end) return fail("empty host");
+          if (last_at + 1 == end) return fail(ParseError::empty_host());
           const std::string_view userinfo = in_.substr(p_, last_at - p_);
           const std::size_t colon = userinfo.find(':');
           append_percent_encoded(href, userinfo.substr(0, colon), EncodeSet::Userinfo);
@@ -423,11 +421,11 @@ std::expected<Url, ParseError> Parser::run() {
         }
         const std::string_view buffer = in_.substr(p_, end - p_);
         if (at(end) == ':') {
-          if (buffer.empty()) return fail("empty host");
+          if (buffer.empty()) return fail(ParseError::empty_host());
         } else if (special() && buffer.empty()) {
-          return fail("empty host");
+          return fail(ParseError::empty_host());
         }
-        if (const char* error = append_host(href, buffer, !special())) return fail(error);
+        if (const auto error = append_host(href, buffer, !special())) return fail(*error);
         url_.host_end_ = href.size();
         if (at(end) == ':') {
           p_ = end + 1;
@@ -445,10 +443,10 @@ std::expected<Url, ParseError> Parser::run() {
         std::uint32_t port = 0;
         while (is_ascii_digit(at(end))) {
           port = port * 10 + static_cast<std::uint32_t>(in_[end] - '0');
-          if (port > 65535) return fail("invalid port number");
+          if (port > 65535) return fail(ParseError::invalid_port());
           ++end;
         }
-        if (!ends_authority(at(end))) return fail("invalid port number");
+        if (!ends_authority(at(end))) return fail(ParseError::invalid_port());
         if (end != p_ && static_cast<std::int32_t>(port) != default_port(url_.scheme_type_)) {
           url_.port_ = static_cast<std::int32_t>(port);
           href += ':';
@@ -544,7 +542,7 @@ std::expected<Url, ParseError> Parser::run() {
           break;
         }
         if (!buffer.empty()) {
-          if (const char* error = append_host(href, buffer, false)) return fail(error);
+          if (const auto error = append_host(href, buffer, false)) return fail(*error);
           if (std::string_view(href).substr(url_.host_start_) == "localhost") href.resize(url_.host_start_);
         }
         url_.host_end_ = href.size();

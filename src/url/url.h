@@ -14,17 +14,9 @@
 #include <vector>
 
 #include "url/form_urlencoded.h"
+#include "url/parse_error.h"
 
 namespace omb_desktop::url {
-
-// Why a text is not a URL: one short lower-case description per kind of failure, e.g.
-// "relative URL without a base", "invalid port number", "invalid domain character".
-struct ParseError {
-  std::string description;
-
-  [[nodiscard]] std::string message() const { return description; }
-  [[nodiscard]] std::vector<std::string> causes() const { return {}; }
-};
 
 namespace detail {
 class Parser;

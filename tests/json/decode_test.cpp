@@ -40,7 +40,7 @@ namespace {
 TEST(Decode, ReadsEveryKindOfField) {
   auto r = decode<Outer>(R"({"name":"a\u00e9","nick":null,"flag":true,"big":18446744073709551615,
     "ratio":2,"tags":["x","y"],"inner":{"width":7,"x":-3},"maybe":{"width":1}})");
-  ASSERT_TRUE(r.has_value()) << r.error().text;
+  ASSERT_TRUE(r.has_value()) << r.error().message();
   EXPECT_EQ(r->name, "a\xC3\xA9");
   EXPECT_FALSE(r->nick.has_value());
   EXPECT_TRUE(r->flag);
@@ -55,7 +55,7 @@ TEST(Decode, ReadsEveryKindOfField) {
 
 TEST(Decode, AbsentKeysKeepDefaultsAndUnknownKeysAreSkipped) {
   auto r = decode<Outer>(R"( {"other": {"deep": [1, {"a": null}, "s", false, 1.5e3]}, "name": "n"} )");
-  ASSERT_TRUE(r.has_value()) << r.error().text;
+  ASSERT_TRUE(r.has_value()) << r.error().message();
   EXPECT_EQ(r->name, "n");
   EXPECT_FALSE(r->flag);
   EXPECT_TRUE(r->tags.empty());
@@ -94,13 +94,13 @@ TEST(Decode, RejectsWithPosition) {
   for (const auto& c : cases) {
     auto r = decode<Outer>(c.text);
     ASSERT_FALSE(r.has_value()) << c.text;
-    EXPECT_EQ(r.error().text, c.error) << c.text;
+    EXPECT_EQ(r.error().message(), c.error) << c.text;
   }
 }
 
 TEST(Decode, FloatsTakeEveryNumberThatRoundsToAFiniteFloat) {
   auto r = decode<Outer>(R"({"ratio": 3.4028235e38})");  // the largest float, as printed
-  ASSERT_TRUE(r.has_value()) << r.error().text;
+  ASSERT_TRUE(r.has_value()) << r.error().message();
   EXPECT_EQ(r->ratio, std::numeric_limits<float>::max());
 }
 
@@ -113,6 +113,41 @@ std::string nested(std::string_view before, std::string_view open, std::string_v
   for (std::size_t i = 0; i < n; ++i) text.append(close);
   text.append(after);
   return text;
+}
+
+// The message is made from the error's parts; callers that need them read them apart.
+TEST(Decode, ErrorsKeepKindPlaceAndValuesApart) {
+  using Kind = DecodeError::Kind;
+  const struct {
+    std::string text;
+    Kind kind;
+    TextPosition at;
+    std::string_view found;
+    std::string_view expected;
+  } cases[] = {
+      {R"({"name": null})", Kind::InvalidType, {1, 10}, "null", "a string"},
+      {R"({"inner": {"width": -1}})",
+       Kind::InvalidValue,
+       {1, 21},
+       "-1",
+       "an unsigned 32-bit integer"},
+      {"{\"name\": \"a\",\n \"name\": \"b\"}", Kind::DuplicateField, {2, 10}, "name", ""},
+      {R"({"name": "a"} x)", Kind::TrailingCharacters, {1, 15}, "", ""},
+      {"{\n  \"tags\": [\"a\",\n  ]}", Kind::ExpectedValue, {3, 3}, "", ""},
+      {"", Kind::EndInValue, {1, 1}, "", ""},
+      {nested(R"({"u": )", "[", "]", 1024, "}"), Kind::TooDeep, {1, 1030}, "", ""},
+  };
+  for (const auto& c : cases) {
+    auto r = decode<Outer>(c.text);
+    ASSERT_FALSE(r.has_value()) << c.text;
+    const DecodeError& e = r.error();
+    EXPECT_EQ(e.kind, c.kind) << e.message();
+    EXPECT_EQ(e.at.line, c.at.line) << e.message();
+    EXPECT_EQ(e.at.column, c.at.column) << e.message();
+    EXPECT_EQ(e.found, c.found) << e.message();
+    EXPECT_EQ(e.expected, c.expected) << e.message();
+    EXPECT_TRUE(e.causes().empty());
+  }
 }
 
 // The root object is level 1: 1,024 levels in all decode, 1,025 do not, whether the
@@ -137,11 +172,11 @@ TEST(Decode, NestingIsLimitedOnEveryPath) {
   for (const auto& c : cases) {
     auto r = decode<Outer>(c.text);
     if (c.error == nullptr) {
-      EXPECT_TRUE(r.has_value()) << c.text.size() << ": " << r.error().text;
+      EXPECT_TRUE(r.has_value()) << c.text.size() << ": " << r.error().message();
       continue;
     }
     ASSERT_FALSE(r.has_value()) << c.text.size();
-    EXPECT_TRUE(r.error().text.starts_with(c.error)) << r.error().text;
+    EXPECT_TRUE(r.error().message().starts_with(c.error)) << r.error().message();
   }
 }
 
@@ -156,7 +191,7 @@ TEST(Decode, DuplicateKeysAnywhereFailOnlyWhenAsked) {
     EXPECT_TRUE(decode<Outer>(c.text).has_value()) << c.text;
     auto r = decode<Outer>(c.text, DecodeOptions{.unique_keys = true});
     ASSERT_FALSE(r.has_value()) << c.text;
-    EXPECT_EQ(r.error().text, c.error) << c.text;
+    EXPECT_EQ(r.error().message(), c.error) << c.text;
   }
   EXPECT_TRUE(decode<Outer>(R"({"x": {"a": 1}, "y": {"a": 1}, "inner": {"x": 1}})",
                             DecodeOptions{.unique_keys = true})

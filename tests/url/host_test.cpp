@@ -11,7 +11,7 @@ namespace {
 
 std::optional<std::string> host(std::string_view input, bool is_opaque = false) {
   std::string out = "prefix:";
-  if (append_host(out, input, is_opaque) != nullptr) {
+  if (append_host(out, input, is_opaque)) {
     EXPECT_EQ(out, "prefix:") << "a failure leaves the output alone: " << input;
     return std::nullopt;
   }

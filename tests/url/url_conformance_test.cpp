@@ -121,7 +121,7 @@ TEST(UrlConformance, UrlTestData) {
       continue;
     }
     if (!*result) {
-      ADD_FAILURE() << where << ": failed with \"" << result->error().description << "\"";
+      ADD_FAILURE() << where << ": failed with \"" << result->error().message() << "\"";
       continue;
     }
     const std::string diff = compare(**result, test);
@@ -190,7 +190,7 @@ TEST(UrlConformance, ToAscii) {
     if (!output) {
       if (url) problem = "expected failure, got host " + in_quotes(url->hostname());
     } else if (!url) {
-      problem = "failed with \"" + url.error().description + "\", want " + in_quotes(*output);
+      problem = "failed with \"" + url.error().message() + "\", want " + in_quotes(*output);
     } else if (url->hostname() != *output || url->pathname() != "/x") {
       problem = "got host " + in_quotes(url->hostname()) + " path " + in_quotes(url->pathname()) + ", want " + in_quotes(*output);
     }

@@ -14,7 +14,7 @@ namespace {
 
 Url must_parse(std::string_view input) {
   std::expected<Url, ParseError> url = parse(input);
-  EXPECT_TRUE(url.has_value()) << input << ": " << (url ? "" : url.error().description);
+  EXPECT_TRUE(url.has_value()) << input << ": " << (url ? "" : url.error().message());
   return url ? std::move(*url) : *parse("invalid:");
 }
 
@@ -140,31 +140,33 @@ TEST(UrlParse, RelativeReferencesAgainstABase) {
 }
 
 TEST(UrlParse, Failures) {
+  using Kind = ParseError::Kind;
   const struct {
     std::string_view input;
-    std::string_view description;
+    Kind kind;
+    std::string_view message;
   } cases[] = {
-      {"example.org", "relative URL without a base"},
-      {"/relative", "relative URL without a base"},
-      {"", "relative URL without a base"},
-      {"https://example.org:99999/", "invalid port number"},
-      {"https://example.org:80a/", "invalid port number"},
-      {"https://exa mple.org/", "invalid domain character"},
-      {"https://exa%23mple.org/", "invalid domain character"},
-      {"https://1.2.3.256/", "invalid IPv4 address"},
-      {"https://[1::2::3]/", "invalid IPv6 address"},
-      {"https://[::1/", "invalid IPv6 address"},
-      {"https:///", "empty host"},
-      {"https://user@/", "empty host"},
-      {"https://:443/", "empty host"},
-      {"sc://exa[mple/", "invalid host character"},
-      {"https://\xEF\xBF\xBD/", "invalid international domain name"},
+      {"example.org", Kind::RelativeWithoutBase, "relative URL without a base"},
+      {"/relative", Kind::RelativeWithoutBase, "relative URL without a base"},
+      {"", Kind::RelativeWithoutBase, "relative URL without a base"},
+      {"https://example.org:99999/", Kind::InvalidPort, "invalid port number"},
+      {"https://example.org:80a/", Kind::InvalidPort, "invalid port number"},
+      {"https://exa mple.org/", Kind::InvalidDomainCharacter, "invalid domain character"},
+      {"https://exa%23mple.org/", Kind::InvalidDomainCharacter, "invalid domain character"},
+      {"https://1.2.3.256/", Kind::InvalidIpv4, "invalid IPv4 address"},
+      {"https://[1::2::3]/", Kind::InvalidIpv6, "invalid IPv6 address"},
+      {"https://[::1/", Kind::InvalidIpv6, "invalid IPv6 address"},
+      {"https:///", Kind::EmptyHost, "empty host"},
+      {"https://user@/", Kind::EmptyHost, "empty host"},
+      {"https://:443/", Kind::EmptyHost, "empty host"},
+      {"sc://exa[mple/", Kind::InvalidHostCharacter, "invalid host character"},
+      {"https://\xEF\xBF\xBD/", Kind::InvalidDomain, "invalid international domain name"},
   };
   for (const auto& c : cases) {
     const std::expected<Url, ParseError> url = parse(c.input);
     ASSERT_FALSE(url.has_value()) << c.input << " gave " << url->href();
-    EXPECT_EQ(url.error().description, c.description) << c.input;
-    EXPECT_EQ(url.error().message(), c.description);
+    EXPECT_EQ(url.error().kind, c.kind) << c.input;
+    EXPECT_EQ(url.error().message(), c.message) << c.input;
     EXPECT_TRUE(url.error().causes().empty());
   }
   EXPECT_FALSE(parse("relative", must_parse("mailto:x@example.org")).has_value());
