@@ -12,10 +12,6 @@ namespace {
 // The part of a failed answer's body kept for the message, in characters.
 constexpr std::size_t kStatusBodyChars = 240;
 
-core::Cause cause_of(const url::ParseError& e) { return core::to_cause(e); }
-
-bool is_blank(std::string_view text) { return core::trim(text).empty(); }
-
 }  // namespace
 
 static_assert(kBodySlack >= kDecodeSlack, "answers are decoded in place");
@@ -55,10 +51,10 @@ void ApiClient::set_profile(std::optional<std::string_view> profile) {
 std::expected<url::Url, ClientError> ApiClient::build_url(std::string_view path,
                                                           const std::vector<QueryPair>& pairs) const {
   auto base = url::parse(base_url_);
-  if (!base) return std::unexpected(ClientError::invalid_url(base_url_, cause_of(base.error())));
+  if (!base) return std::unexpected(ClientError::invalid_url(base_url_, core::to_cause(base.error())));
   auto resolved = url::parse(path, *base);
   if (!resolved) {
-    return std::unexpected(ClientError::invalid_url(std::string(path), cause_of(resolved.error())));
+    return std::unexpected(ClientError::invalid_url(std::string(path), core::to_cause(resolved.error())));
   }
 
   std::string query(resolved->query().value_or(std::string_view()));
@@ -69,7 +65,7 @@ std::expected<url::Url, ClientError> ApiClient::build_url(std::string_view path,
     url::append_form_urlencoded(query, value);
   };
   for (const auto& [key, value] : pairs) {
-    if (!is_blank(value)) append_pair(key, value);  // kept values are sent untrimmed
+    if (!core::is_blank(value)) append_pair(key, value);  // kept values are sent untrimmed
   }
   if (profile_) append_pair("profile", *profile_);
   if (query.empty()) {
@@ -105,7 +101,7 @@ std::expected<std::string, ClientError> ApiClient::fetch_text_url(std::string_vi
   if (address.starts_with("http://") || address.starts_with("https://")) {
     auto parsed = url::parse(address);
     if (!parsed) {
-      return std::unexpected(ClientError::invalid_url(std::string(address), cause_of(parsed.error())));
+      return std::unexpected(ClientError::invalid_url(std::string(address), core::to_cause(parsed.error())));
     }
     return get_text_at(*parsed);
   }

@@ -44,8 +44,6 @@ std::string optional_int(const std::optional<Int>& v) {
   return v ? fmt::format("{}", *v) : std::string("null");
 }
 
-bool is_blank(std::string_view text) { return core::trim(text).empty(); }
-
 // A save tries a few fresh names for its temporary file before giving up.
 constexpr int kTempAttempts = 8;
 constexpr std::size_t kTempSuffixDigits = 16;
@@ -98,7 +96,7 @@ std::expected<DesktopConfig, ConfigError> DesktopConfig::load_from(
     if (text.error() == std::errc::no_such_file_or_directory) return DesktopConfig{};
     return std::unexpected(ConfigError::read(path, core::os_cause(text.error())));
   }
-  if (is_blank(*text)) return DesktopConfig{};
+  if (core::is_blank(*text)) return DesktopConfig{};
   auto config = decode(*text);
   if (!config) return std::unexpected(ConfigError::parse(path, std::move(config.error())));
   return std::move(*config);

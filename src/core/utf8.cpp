@@ -172,6 +172,8 @@ std::string_view trim(std::string_view text) noexcept {
   return text.substr(begin, end - begin);
 }
 
+bool is_blank(std::string_view text) noexcept { return trim(text).empty(); }
+
 std::optional<std::string> trimmed_or_none(std::optional<std::string_view> text) {
   if (!text) return std::nullopt;
   const std::string_view trimmed = trim(*text);

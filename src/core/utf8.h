@@ -37,6 +37,9 @@ void append_utf8(std::string& out, char32_t cp);
 // `text` without Unicode white space at either end.
 [[nodiscard]] std::string_view trim(std::string_view text) noexcept;
 
+// True when `text` is empty or only white space.
+[[nodiscard]] bool is_blank(std::string_view text) noexcept;
+
 // `text` trimmed, or none when nothing is left or there was no text ("blank means none").
 [[nodiscard]] std::optional<std::string> trimmed_or_none(std::optional<std::string_view> text);
 

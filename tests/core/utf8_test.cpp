@@ -89,6 +89,9 @@ TEST(Utf8, TrimmedOrNoneTreatsBlankAsNone) {
   for (const auto& c : cases) {
     EXPECT_EQ(trimmed_or_none(c.text), c.result)
         << ::testing::PrintToString(c.text.value_or("(none)"));
+    if (c.text) {
+      EXPECT_EQ(is_blank(*c.text), !c.result) << ::testing::PrintToString(*c.text);
+    }
   }
 }
 
