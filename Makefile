@@ -5,12 +5,14 @@
 #   make bench   build and run the benchmarks
 #   make demo    run the terminal browser against the bundled demo catalogue
 #   make fuzz    build and run every fuzzer for FUZZ_SECONDS each (clang, libFuzzer)
+#   make windows       cross-build build/windows/bin/omb-desktop.exe (mingw-w64)
+#   make windows-test  build the tests for Windows and run them under Wine
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR := $(if $(CI),-DOMB_WERROR=ON,)
 
-.PHONY: all build test asan bench demo fuzz deps clean
+.PHONY: all build test asan bench demo fuzz deps clean windows windows-build windows-test
 
 all: build
 
@@ -60,6 +62,22 @@ fuzz:
 	  build/fuzz/bin/$${name}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$${f#*:} -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/crashes/$$name- build/fuzz/corpus/$$name fuzz/corpus/$$name; \
 	done
+
+# The Windows build: the libraries come from tools/install-deps windows, which prints
+# their folder; the tests run under Wine with a private prefix in build/windows/wine.
+WINDOWS_CONFIGURE = sysroot=$$(tools/install-deps windows | tail -n 1) && \
+	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DOMB_WINDOWS_SYSROOT="$$sysroot" \
+	  -DCMAKE_BUILD_TYPE=Release -DOMB_BUILD_BENCH=OFF $(WERROR) $(CMAKE_FLAGS) >/dev/null
+
+windows:
+	@$(WINDOWS_CONFIGURE)
+	cmake --build build/windows -j $(JOBS) --target omb-desktop
+
+windows-test:
+	@$(WINDOWS_CONFIGURE)
+	cmake --build build/windows -j $(JOBS)
+	tools/wine-run cmd /c exit
+	cd build/windows && ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build
