@@ -73,11 +73,19 @@ windows:
 	@$(WINDOWS_CONFIGURE)
 	cmake --build build/windows -j $(JOBS) --target omb-desktop
 
+# Wine's server is started once and kept up for the whole run (a cold start of each test
+# costs seconds, a warm one a fraction of a second), with Wine's own services started
+# away from this output, and stopped at the end whatever the result.
+WINEPREFIX_TEST = $(CURDIR)/build/windows/wine
+
 windows-test:
 	@$(WINDOWS_CONFIGURE)
 	cmake --build build/windows -j $(JOBS)
-	tools/wine-run cmd /c exit
-	cd build/windows && ctest --output-on-failure -j $(JOBS)
+	@export WINEPREFIX=$(WINEPREFIX_TEST); \
+	tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1; wineserver -k; \
+	wineserver -p </dev/null >/dev/null 2>&1; tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1; \
+	(cd build/windows && ctest --output-on-failure -j $(JOBS)); status=$$?; \
+	wineserver -k; exit $$status
 
 clean:
 	rm -rf build
