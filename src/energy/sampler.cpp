@@ -31,10 +31,35 @@ std::uint64_t delta_uj(const EnergyDomainReading& older, const EnergyDomainReadi
   if (newer.energy_uj >= older.energy_uj) return newer.energy_uj - older.energy_uj;
   std::uint64_t range = std::max(older.max_energy_range_uj, newer.max_energy_range_uj);
   if (range <= older.energy_uj) return newer.energy_uj;
-  unsigned __int128 wrapped = static_cast<unsigned __int128>(range - older.energy_uj) + newer.energy_uj;
+  const std::uint64_t to_range = range - older.energy_uj;
   constexpr auto kMax = std::numeric_limits<std::uint64_t>::max();
-  return wrapped > kMax ? kMax : static_cast<std::uint64_t>(wrapped);
+  return newer.energy_uj > kMax - to_range ? kMax : to_range + newer.energy_uj;
 }
+
+// A sum of nanojoules that cannot overflow: two 64-bit words, added with carry (at most
+// 2^64 zones of 2^64 * 1000 nJ each fit).
+class NanojouleSum {
+ public:
+  void add(std::uint64_t nj) {
+    low_ += nj;
+    if (low_ < nj) ++high_;
+  }
+  // Adds microjoules, exactly: 1000 * uj split at 32 bits, each part below 2^42.
+  void add_microjoules(std::uint64_t uj) {
+    const std::uint64_t low_part = (uj & 0xFFFF'FFFFu) * 1000u;
+    const std::uint64_t high_part = (uj >> 32) * 1000u;  // worth high_part * 2^32
+    high_ += high_part >> 32;
+    add(high_part << 32);
+    add(low_part);
+  }
+  [[nodiscard]] double joules() const {
+    return (static_cast<double>(high_) * 18446744073709551616.0 + static_cast<double>(low_)) / 1e9;
+  }
+
+ private:
+  std::uint64_t high_ = 0;
+  std::uint64_t low_ = 0;
+};
 
 }  // namespace
 
@@ -42,18 +67,18 @@ double compute_snapshot_delta_joules(const EnergySnapshot& older, const EnergySn
   std::unordered_map<std::string_view, const EnergyDomainReading*> by_id;
   for (const auto& r : older.domains) by_id.insert_or_assign(r.id, &r);
 
-  unsigned __int128 total_nj = 0;  // cannot overflow: at most 2^64 zones of 2^64 * 1000
+  NanojouleSum total;
   for (const auto& now : newer.domains) {
     auto found = by_id.find(now.id);
     if (found == by_id.end()) continue;  // a zone that appeared since adds nothing
     const EnergyDomainReading& before = *found->second;
     if (before.energy_nj && now.energy_nj) {
-      if (*now.energy_nj >= *before.energy_nj) total_nj += *now.energy_nj - *before.energy_nj;
+      if (*now.energy_nj >= *before.energy_nj) total.add(*now.energy_nj - *before.energy_nj);
     } else {
-      total_nj += static_cast<unsigned __int128>(delta_uj(before, now)) * 1000u;
+      total.add_microjoules(delta_uj(before, now));
     }
   }
-  return static_cast<double>(total_nj) / 1e9;
+  return total.joules();
 }
 
 EnergySampler EnergySampler::start() {

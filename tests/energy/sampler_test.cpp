@@ -41,7 +41,7 @@ TEST(EnergySampler, DeltaOfOneZone) {
       {"went back without a range", zone("z", 500), zone("z", 100), 0.0001},
       {"went back with a range not above the older value", zone("z", 500, 500), zone("z", 100, 500), 0.0001},
       {"wrapped at the largest range", zone("z", kMax - 1, kMax), zone("z", 3, kMax), 0.000004},
-      {"the whole 64-bit span, formed in 128 bits", zone("z", 0), zone("z", kMax), 18446744073709.551615},
+      {"the whole 64-bit span, without overflow", zone("z", 0), zone("z", kMax), 18446744073709.551615},
       {"nanojoules went back", zone("z", 1, 0, 5'000), zone("z", 999'999, 0, 4'000), 0.0},
       {"nanojoules win over microjoules", zone("z", 999'999, 0, 4'000), zone("z", 1, 0, 9'000), 0.000005},
       {"nanojoules on one side only", zone("z", 10, 0, 4'000), zone("z", 30), 0.00002},
@@ -57,6 +57,10 @@ TEST(EnergySampler, DeltaMatchesZonesById) {
   auto newer = snapshot({zone("c", 900'000), zone("b", 1'200), zone("d", 5)});
   EXPECT_DOUBLE_EQ(compute_snapshot_delta_joules(older, newer), 0.001);
   EXPECT_DOUBLE_EQ(compute_snapshot_delta_joules(newer, newer), 0.0);
+  // Two whole 64-bit spans of microjoules add up past 2^64 nanojoules without overflow.
+  EXPECT_DOUBLE_EQ(compute_snapshot_delta_joules(snapshot({zone("x", 0), zone("y", 0)}),
+                                                 snapshot({zone("x", kMax), zone("y", kMax)})),
+                   36893488147419.10323);
 }
 
 TEST(EnergySampler, SampleAgainstTheBaseline) {
