@@ -192,6 +192,11 @@ std::optional<std::uint64_t> content_length(HINTERNET request) {
   return length;
 }
 
+// WinHTTP says ERROR_WINHTTP_TIMEOUT; Wine's passes on the socket's WSAETIMEDOUT.
+bool is_timeout(DWORD error) {
+  return error == ERROR_WINHTTP_TIMEOUT || error == WSAETIMEDOUT;
+}
+
 bool is_followed_redirect(DWORD status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -325,7 +330,7 @@ std::expected<HttpResponse, core::Cause> Transport::Handle::get(
                               WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         !::WinHttpReceiveResponse(request.handle, nullptr)) {
       const DWORD error = ::GetLastError();
-      if (error == ERROR_WINHTTP_TIMEOUT) return timed_out();
+      if (is_timeout(error)) return timed_out();
       return fail(describe(error));
     }
 
@@ -388,7 +393,7 @@ std::expected<std::string, core::Cause> Transport::Handle::read_body(HINTERNET r
     DWORD available = 0;
     if (!::WinHttpQueryDataAvailable(request, &available)) {
       const DWORD error = ::GetLastError();
-      if (error == ERROR_WINHTTP_TIMEOUT) return timed_out();
+      if (is_timeout(error)) return timed_out();
       return std::unexpected(core::Cause{describe(error), {}});
     }
     if (available == 0) break;
@@ -401,7 +406,7 @@ std::expected<std::string, core::Cause> Transport::Handle::read_body(HINTERNET r
     DWORD read = 0;
     if (!::WinHttpReadData(request, body.data() + at, available, &read)) {
       const DWORD error = ::GetLastError();
-      if (error == ERROR_WINHTTP_TIMEOUT) return timed_out();
+      if (is_timeout(error)) return timed_out();
       return std::unexpected(core::Cause{describe(error), {}});
     }
     body.resize(at + read);

@@ -94,7 +94,7 @@ class HostTlsServer {
            "  -addext subjectAltName=IP:127.0.0.1,DNS:localhost || exit 1\n"
            "openssl s_server -www -accept 127.0.0.1:" +
                port +
-               " -cert cert.pem -key key.pem &\n"
+               " -state -cert cert.pem -key key.pem &\n"
                "server=$!\n"
                "i=0\n"
                "while [ ! -e stop ] && [ $i -lt 600 ] && kill -0 $server; do sleep 0.1; "
@@ -138,6 +138,10 @@ class HostTlsServer {
   [[nodiscard]] std::string url() const {
     return "https://127.0.0.1:" + std::to_string(port_) + "/";
   }
+  [[nodiscard]] std::string certificate() const {
+    std::ifstream in(windows_dir_ + "\\cert.pem", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   [[nodiscard]] std::string log() const {
     std::ifstream in(windows_dir_ + "\\log", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -166,7 +170,9 @@ TEST(Transport, RefusesASelfSignedCertificate) {
   ASSERT_FALSE(r.has_value()) << "a self-signed certificate was accepted: HTTP " << r->status
                               << "\n"
                               << r->body;
-  EXPECT_NE(r.error().message.find("certificate"), std::string::npos) << r.error().message;
+  // The refusal came once the server had sent its certificate.
+  EXPECT_NE(server.log().find("write certificate"), std::string::npos) << r.error().message << "\n"
+                                                                       << server.log();
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ RecordingServer::RecordingServer() {
 void RecordingServer::start(bool tls) {
   tls_ = tls;
   server_->set_tcp_nodelay(true);  // answers go out at once, not after a delayed ACK
+  // A connection the client keeps for reuse holds up the end of a test for at most this
+  // long (WinHTTP keeps its idle connections beyond the session that made them).
+  server_->set_keep_alive_timeout(1);
   server_->set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
         return dispatch(request, response) ? httplib::Server::HandlerResponse::Handled
