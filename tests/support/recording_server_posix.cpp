@@ -1,6 +1,8 @@
-// The TLS form of the test server. The HTTP library has TLS (through OpenSSL) only in the
-// Linux and macOS test builds.
+// The TLS server: the POSIX test builds have cpp-httplib with OpenSSL; the Windows one
+// has no TLS of its own.
 #include "support/recording_server.h"
+
+#include <httplib.h>
 
 #include <stdexcept>
 
