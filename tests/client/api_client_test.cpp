@@ -142,8 +142,10 @@ TEST(ApiClient, EveryEndpointSendsItsPathQueryCookieAndNothingElse) {
     EXPECT_EQ(r.header("user-agent"), "omb-desktop/0.14.0") << e.name;
     EXPECT_FALSE(r.header("accept-encoding").has_value()) << e.name;
     for (const auto& [name, value] : r.headers) {
-      // Only the client library's standard headers besides ours.
-      static const std::vector<std::string> allowed = {"host", "user-agent", "accept", "cookie"};
+      // Only the client library's standard headers besides ours (WinHTTP adds
+      // "Connection: Keep-Alive" to HTTP/1.1 requests; libcurl leaves it implied).
+      static const std::vector<std::string> allowed = {"host", "user-agent", "accept", "cookie",
+                                                       "connection"};
       std::string lower(name);
       for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       EXPECT_NE(std::find(allowed.begin(), allowed.end(), lower), allowed.end())
