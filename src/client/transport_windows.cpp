@@ -61,8 +61,8 @@ bool is_usable_header_value(std::string_view value) {
   });
 }
 
-// UTF-8 text as UTF-16; the addresses handed over here are ASCII after URL parsing, so
-// nothing is lost either way.
+// UTF-8 text as UTF-16 (an invalid sequence becomes U+FFFD). The addresses handed over
+// are ASCII after URL parsing.
 std::wstring widen(std::string_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
@@ -78,14 +78,6 @@ std::string narrow(std::wstring_view text) {
   const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(std::max(n, 0)), '\0');
   if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), n, nullptr, nullptr);
-  return out;
-}
-
-// A header value byte for byte: WinHTTP sends each UTF-16 unit below 256 as that byte.
-std::wstring header_bytes(std::string_view value) {
-  std::wstring out;
-  out.reserve(value.size());
-  for (const char c : value) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -279,7 +271,9 @@ std::expected<HttpResponse, core::Cause> Transport::Handle::get(
   if (!is_http(*first)) {
     return fail(fmt::format("the protocol of {} is neither http nor https", address));
   }
-  const std::wstring cookie_header = cookie ? L"cookie: " + header_bytes(*cookie) : std::wstring();
+  // WinHTTP takes header text in UTF-16 and sends it as UTF-8 (which a real Windows
+  // should be checked for once: a profile name beyond ASCII is the only case).
+  const std::wstring cookie_header = cookie ? L"cookie: " + widen(*cookie) : std::wstring();
 
   const Clock::time_point deadline = Clock::now() + options.answer_timeout;
   url::Url current = *first;

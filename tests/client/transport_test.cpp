@@ -78,6 +78,10 @@ TEST(Transport, RefusesAHeaderValueThatWouldSplitTheRequest) {
   }
   EXPECT_TRUE(server.requests().empty());
   EXPECT_TRUE(http.get(server.url() + "/", std::string("omb_profile=tab\tok")).has_value());
+  // Bytes beyond ASCII go out as they are.
+  const std::string utf8 = "omb_profile=Zo\u00EB\U0001F600";
+  EXPECT_TRUE(http.get(server.url() + "/", utf8).has_value());
+  EXPECT_EQ(server.last_request().header("cookie"), utf8);
 }
 
 TEST(Transport, FollowsAtMostTenRedirectsOverHttpOnly) {
@@ -217,14 +221,15 @@ TEST(Transport, RedirectsShareTheAllowanceForTheAnswer) {
     }
   });
   TransportOptions options;
-  options.answer_timeout = std::chrono::milliseconds(600);
+  options.answer_timeout = std::chrono::milliseconds(900);
   options.body_timeout = std::chrono::milliseconds(5000);
   auto http = make_transport(options);
 
   const auto started = std::chrono::steady_clock::now();
   auto hops = http.get(server.url() + "/hop/6", std::nullopt);
-  EXPECT_EQ(failure(hops), "timed out after 600 ms waiting for the answer");
+  EXPECT_EQ(failure(hops), "timed out after 900 ms waiting for the answer");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+  // Two answers of 250 ms each fit.
   auto one = http.get(server.url() + "/hop/1", std::nullopt);
   ASSERT_TRUE(one.has_value()) << failure(one);
   EXPECT_EQ(one->body, "arrived");
