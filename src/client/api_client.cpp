@@ -31,30 +31,32 @@ std::expected<ApiClient, ClientError> ApiClient::create(std::string_view base_ur
   }
 
   options.user_agent = std::string(kUserAgent);
-  auto http = CurlTransport::create(std::move(options));
+  auto http = Transport::create(std::move(options));
   if (!http) {
     return std::unexpected(ClientError::http(std::string(config::base_url_or_default(base_url)),
                                              std::move(http.error())));
   }
   return ApiClient(std::move(*normalised), core::trimmed_or_none(profile),
-                   std::make_unique<CurlTransport>(std::move(*http)));
+                   std::make_unique<Transport>(std::move(*http)));
 }
 
 ApiClient::ApiClient(std::string base_url, std::optional<std::string> profile,
-                     std::unique_ptr<CurlTransport> http)
+                     std::unique_ptr<Transport> http)
     : base_url_(std::move(base_url)), profile_(std::move(profile)), http_(std::move(http)) {}
 
 void ApiClient::set_profile(std::optional<std::string_view> profile) {
   profile_ = core::trimmed_or_none(profile);
 }
 
-std::expected<url::Url, ClientError> ApiClient::build_url(std::string_view path,
-                                                          const std::vector<QueryPair>& pairs) const {
+std::expected<url::Url, ClientError> ApiClient::build_url(
+    std::string_view path, const std::vector<QueryPair>& pairs) const {
   auto base = url::parse(base_url_);
-  if (!base) return std::unexpected(ClientError::invalid_url(base_url_, core::to_cause(base.error())));
+  if (!base)
+    return std::unexpected(ClientError::invalid_url(base_url_, core::to_cause(base.error())));
   auto resolved = url::parse(path, *base);
   if (!resolved) {
-    return std::unexpected(ClientError::invalid_url(std::string(path), core::to_cause(resolved.error())));
+    return std::unexpected(
+        ClientError::invalid_url(std::string(path), core::to_cause(resolved.error())));
   }
 
   std::string query(resolved->query().value_or(std::string_view()));
@@ -82,7 +84,8 @@ std::expected<std::string, ClientError> ApiClient::get_text_at(const url::Url& u
   if (profile_) cookie = fmt::format("omb_profile={}", *profile_);
 
   auto response = http_->get(address, cookie);
-  if (!response) return std::unexpected(ClientError::http(std::move(address), std::move(response.error())));
+  if (!response)
+    return std::unexpected(ClientError::http(std::move(address), std::move(response.error())));
 
   std::string text = std::move(response->body);
   if (!core::is_valid_utf8(text)) {
@@ -90,9 +93,9 @@ std::expected<std::string, ClientError> ApiClient::get_text_at(const url::Url& u
     text.reserve(text.size() + kDecodeSlack);
   }
   if (response->status < 200 || response->status > 299) {
-    return std::unexpected(ClientError::api_status(
-        std::move(address), response->status,
-        std::string(core::first_code_points(text, kStatusBodyChars))));
+    return std::unexpected(
+        ClientError::api_status(std::move(address), response->status,
+                                std::string(core::first_code_points(text, kStatusBodyChars))));
   }
   return text;
 }
@@ -101,7 +104,8 @@ std::expected<std::string, ClientError> ApiClient::fetch_text_url(std::string_vi
   if (address.starts_with("http://") || address.starts_with("https://")) {
     auto parsed = url::parse(address);
     if (!parsed) {
-      return std::unexpected(ClientError::invalid_url(std::string(address), core::to_cause(parsed.error())));
+      return std::unexpected(
+          ClientError::invalid_url(std::string(address), core::to_cause(parsed.error())));
     }
     return get_text_at(*parsed);
   }

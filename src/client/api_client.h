@@ -4,10 +4,10 @@
 // address as it was sent.
 #include "client/catalog_list.h"
 #include "client/client_error.h"
-#include "client/curl_transport.h"
 #include "client/detail.h"
 #include "client/records.h"
 #include "client/section.h"
+#include "client/transport.h"
 #include "core/version.h"
 #include "url/url.h"
 
@@ -29,7 +29,7 @@ class ApiClient {
  public:
   // A client of `base_url` (blank: the default site) with an optional profile (trimmed;
   // blank means none). Fails with InvalidUrl when the base address does not parse, and
-  // with Http when the HTTP client cannot be set up (libcurl missing).
+  // with Http when the HTTP client cannot be set up (on Linux and macOS: libcurl missing).
   [[nodiscard]] static std::expected<ApiClient, ClientError> create(
       std::string_view base_url, std::optional<std::string_view> profile);
   // The same with other transport settings (tests shorten the time-outs); the user agent
@@ -54,7 +54,8 @@ class ApiClient {
   // A book text: absolute http(s) addresses are fetched as they are, anything else is
   // resolved against the base address (and gets the profile pair). The cookie goes along
   // either way.
-  [[nodiscard]] std::expected<std::string, ClientError> fetch_text_url(std::string_view address) const;
+  [[nodiscard]] std::expected<std::string, ClientError> fetch_text_url(
+      std::string_view address) const;
 
   // A section's items, from one request to its endpoint: with the query as the "q" pair
   // when the section takes one (a blank query is not sent). The answer is read straight
@@ -69,7 +70,7 @@ class ApiClient {
 
  private:
   ApiClient(std::string base_url, std::optional<std::string> profile,
-            std::unique_ptr<CurlTransport> http);
+            std::unique_ptr<Transport> http);
 
   // Requests `path` with `pairs` and decodes the answer with `decode`; a decoding failure
   // is `Decode` with the request's address.
@@ -85,7 +86,7 @@ class ApiClient {
   std::optional<std::string> profile_;
   // Requests change the handle's connection state, not the client's meaning, so the
   // request methods are const.
-  std::unique_ptr<CurlTransport> http_;
+  std::unique_ptr<Transport> http_;
 };
 
 }  // namespace omb_desktop::client

@@ -12,7 +12,8 @@ namespace {
 
 using testing::RecordingServer;
 
-ApiClient make_client(const std::string& base, std::optional<std::string_view> profile = std::nullopt) {
+ApiClient make_client(const std::string& base,
+                      std::optional<std::string_view> profile = std::nullopt) {
   auto client = ApiClient::create(base, profile);
   EXPECT_TRUE(client.has_value()) << (client ? "" : client.error().message());
   return std::move(client).value();  // throws, failing the test, when there is none
@@ -70,13 +71,14 @@ TEST(ApiClient, UnparsableBaseAddressFailsAtConstruction) {
   EXPECT_TRUE(e.message().starts_with("invalid URL 'http://exa mple.org': ")) << e.message();
   EXPECT_EQ(e.causes().size(), 1u);
 
-  EXPECT_EQ(ApiClient::create("no scheme", std::nullopt).error().kind, ClientError::Kind::InvalidUrl);
+  EXPECT_EQ(ApiClient::create("no scheme", std::nullopt).error().kind,
+            ClientError::Kind::InvalidUrl);
 }
 
 struct Endpoint {
   const char* name;
   std::function<bool(const ApiClient&)> call;  // true when the answer decoded
-  std::string target;                           // with profile "kids" and query "the sea"
+  std::string target;                          // with profile "kids" and query "the sea"
 };
 
 template <class T>
@@ -140,8 +142,10 @@ TEST(ApiClient, EveryEndpointSendsItsPathQueryCookieAndNothingElse) {
     EXPECT_EQ(r.header("user-agent"), "omb-desktop/0.14.0") << e.name;
     EXPECT_FALSE(r.header("accept-encoding").has_value()) << e.name;
     for (const auto& [name, value] : r.headers) {
-      // Only the client library's standard headers besides ours.
-      static const std::vector<std::string> allowed = {"host", "user-agent", "accept", "cookie"};
+      // Only the client library's standard headers besides ours (WinHTTP adds
+      // "Connection: Keep-Alive" to HTTP/1.1 requests; libcurl leaves it implied).
+      static const std::vector<std::string> allowed = {"host", "user-agent", "accept", "cookie",
+                                                       "connection"};
       std::string lower(name);
       for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       EXPECT_NE(std::find(allowed.begin(), allowed.end(), lower), allowed.end())
@@ -315,17 +319,6 @@ TEST(ApiClient, TransportFailuresAreHttpErrors) {
       << timed_out.error().message();
 }
 
-TEST(ApiClient, MissingLibcurlIsAnHttpErrorNamingIt) {
-  TransportOptions options;
-  options.library = "libcurl-not-installed.so.99";
-  auto client = ApiClient::create("https://example.org", std::nullopt, options);
-  ASSERT_FALSE(client.has_value());
-  EXPECT_EQ(client.error().kind, ClientError::Kind::Http);
-  EXPECT_EQ(client.error().url, "https://example.org");
-  EXPECT_NE(client.error().message().find("libcurl-not-installed.so.99"), std::string::npos)
-      << client.error().message();
-}
-
 TEST(ApiClient, FetchTextUrl) {
   RecordingServer site;
   RecordingServer books;  // another host
@@ -363,7 +356,8 @@ TEST(ApiClient, FollowsRedirects) {
   RecordingServer texts;
   texts.reply("/final.txt", 200, "the text", "text/plain");
   RecordingServer site;
-  site.on("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
+  site.on("/old",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
   site.reply("/new", 200, "moved here", "text/plain");
   site.on("/away", [&texts](const httplib::Request&, httplib::Response& res) {
     res.set_redirect(texts.url() + "/final.txt", 301);

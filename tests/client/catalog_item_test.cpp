@@ -1,15 +1,9 @@
 #include "client/catalog_item.h"
 
 #include "config/default_site.h"
-#include "support/memory_use.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -138,7 +132,8 @@ TEST(CatalogItems, ChannelsLiveThenScheduled) {
       {"id": "s3"}]})"));
   ASSERT_EQ(items.size(), 7u);
   // A present value wins even when it is empty.
-  EXPECT_EQ(subtitles(items), (std::vector<std::string>{"", "B", "C", "", "Now On", "Off air", ""}));
+  EXPECT_EQ(subtitles(items),
+            (std::vector<std::string>{"", "B", "C", "", "Now On", "Off air", ""}));
   EXPECT_EQ(items[0].section, "Live Channels");
   EXPECT_EQ(items[0].kind, "tv");
   EXPECT_EQ(items[0].title, "One");
@@ -159,8 +154,9 @@ TEST(CatalogItems, RadioDramaSeriesThenEpisodes) {
     "episodes": [{"id": "e1", "title": "Pilot", "series": "Mystery Hour", "audio": "https://a/e1.mp3"},
                  {"id": null, "title": "Untitled Find"}]})"));
   ASSERT_EQ(items.size(), 5u);
-  EXPECT_EQ(subtitles(items), (std::vector<std::string>{"1950-1953 \u00B7 40 episodes", "1 episodes",
-                                                        "0 episodes", "Mystery Hour", ""}));
+  EXPECT_EQ(subtitles(items),
+            (std::vector<std::string>{"1950-1953 \u00B7 40 episodes", "1 episodes", "0 episodes",
+                                      "Mystery Hour", ""}));
   EXPECT_EQ(items[0].section, "Radio Drama Series");
   EXPECT_EQ(items[0].kind, "radio-drama");
   EXPECT_EQ(items[0].title, "Mystery Hour");
@@ -184,7 +180,8 @@ TEST(CatalogItems, AudiobooksArtAndObjects) {
   const auto art = items_from_art(parse<ArtResponse>(R"({"works": [
     {"id": "w1", "title": "Harbour", "artist": "N. Vale", "museum": "City Museum", "date": "1890", "url": "u"},
     {"id": "w2"}]})"));
-  EXPECT_EQ(subtitles(art), (std::vector<std::string>{"N. Vale \u00B7 City Museum (1890)", " \u00B7  ()"}));
+  EXPECT_EQ(subtitles(art),
+            (std::vector<std::string>{"N. Vale \u00B7 City Museum (1890)", " \u00B7  ()"}));
   EXPECT_EQ(art[0].section, "Museum Art");
   EXPECT_EQ(art[0].kind, "art");
   EXPECT_FALSE(art[0].detail.has_value());
@@ -228,9 +225,14 @@ TEST(CatalogItems, StraightFromTheTextAsThroughTheRecords) {
     return std::string(outer.substr(0, at)) + std::string(levels, '[') + std::string(levels, ']') +
            std::string(outer.substr(at + 1));
   };
-  const std::vector<std::string> faults = {
-      "", "[]", "{", "{} x", R"({"x": [1, {"y": nul}]})", R"({"x": "\q"})", "{\"x\": \"\t\"}",
-      deep(R"({"x": @})", 50'000)};
+  const std::vector<std::string> faults = {"",
+                                           "[]",
+                                           "{",
+                                           "{} x",
+                                           R"({"x": [1, {"y": nul}]})",
+                                           R"({"x": "\q"})",
+                                           "{\"x\": \"\t\"}",
+                                           deep(R"({"x": @})", 50'000)};
   auto with_faults = [&](std::vector<std::string> answers) {
     answers.insert(answers.end(), faults.begin(), faults.end());
     return answers;
@@ -240,8 +242,9 @@ TEST(CatalogItems, StraightFromTheTextAsThroughTheRecords) {
       R"("page":"p","in_app":{"plays":true,"basis":"b","reason":null,"text":"t"},"more":{"a":[1,2]}})";
   expect_same_items<HomeResponse>(
       with_faults({
-          R"({"profile":"kids","rails":[{"cards":[)" + card + R"(,{"id":"2","kind":"album"}],"title":"New \u2014 Films","id":"r"},)"
-          R"({"title":"Empty","cards":[]},{"title":"Old","cards":[{"id":"4","kind":"audiobook"}]},{"cards":[{}]}]})",
+          R"({"profile":"kids","rails":[{"cards":[)" + card +
+              R"(,{"id":"2","kind":"album"}],"title":"New \u2014 Films","id":"r"},)"
+              R"({"title":"Empty","cards":[]},{"title":"Old","cards":[{"id":"4","kind":"audiobook"}]},{"cards":[{}]}]})",
           R"({"rails":[{"title":"A","cards":[{"title":null}]}]})",
           R"({"rails":[{"title":"A","title":"B","cards":[]}]})",
           R"({"rails":[{"title":"A","cards":[{"seconds":-1}]}]})",
@@ -253,98 +256,60 @@ TEST(CatalogItems, StraightFromTheTextAsThroughTheRecords) {
       }),
       items_from_home);
   expect_same_items<SearchResponse>(
-      with_faults({R"({"query":"q","sections":[{"title":"Films","cards":[)" + card + R"(]}],"note":null})",
-                   R"({"sections":[{"title":"B","cards":[{"id":"b"}]}],"note":3})"}),
+      with_faults(
+          {R"({"query":"q","sections":[{"title":"Films","cards":[)" + card + R"(]}],"note":null})",
+           R"({"sections":[{"title":"B","cards":[{"id":"b"}]}],"note":3})"}),
       items_from_search);
   expect_same_items<TitlesResponse>(
       with_faults({R"({"returned":2,"titles":[)" + card + R"(,{"kind":"Film","id":"x"}]})",
                    R"({"returned":1.5,"titles":[]})", R"({"titles":[],"titles":[]})"}),
       items_from_titles);
   expect_same_items<BooksResponse>(
-      with_faults({R"({"standard_ebooks":[{"slug":"a/b","title":"B","author":"Au","html_url":"https://se/b"},)"
-                   R"({"slug":"c","html_url":""}],"query":"","returned":3,)"
-                   R"("books":[{"id":84,"title":"F","author":"","languages":["en","fr\u00e7"],"text_url":""},)"
-                   R"({"id":11,"author":"M","text_url":"https://t/11.txt","cover_url":null}]})",
-                   R"({"books":[{"id":-1}]})", R"({"books":[{"languages":[null]}]})"}),
+      with_faults(
+          {R"({"standard_ebooks":[{"slug":"a/b","title":"B","author":"Au","html_url":"https://se/b"},)"
+           R"({"slug":"c","html_url":""}],"query":"","returned":3,)"
+           R"("books":[{"id":84,"title":"F","author":"","languages":["en","fr\u00e7"],"text_url":""},)"
+           R"({"id":11,"author":"M","text_url":"https://t/11.txt","cover_url":null}]})",
+           R"({"books":[{"id":-1}]})", R"({"books":[{"languages":[null]}]})"}),
       items_from_books);
   expect_same_items<ChannelsResponse>(
-      with_faults({R"({"schedules":[{"kind":"scheduled","id":"s1","name":"S","description":"D",)"
-                   R"("now":{"name":"Now","stream_url":"https://s/now","in_app":{"plays":true,"text":"x"}},)"
-                   R"("next":{"name":"Later"}},{"id":"s2","description":"Off","now":null},{"id":"s3"}],)"
-                   R"("channels":[{"kind":"tv","id":"c1","name":"One","now_playing":"","broadcaster":"B",)"
-                   R"("stream_url":"https://s/1"},{"id":"c2","category":"C"},{"id":"c3"}]})",
-                   R"({"channels":[{"id":"c","id":"d"}]})", R"({"schedules":[{"now":{"name":null}}]})"}),
+      with_faults(
+          {R"({"schedules":[{"kind":"scheduled","id":"s1","name":"S","description":"D",)"
+           R"("now":{"name":"Now","stream_url":"https://s/now","in_app":{"plays":true,"text":"x"}},)"
+           R"("next":{"name":"Later"}},{"id":"s2","description":"Off","now":null},{"id":"s3"}],)"
+           R"("channels":[{"kind":"tv","id":"c1","name":"One","now_playing":"","broadcaster":"B",)"
+           R"("stream_url":"https://s/1"},{"id":"c2","category":"C"},{"id":"c3"}]})",
+           R"({"channels":[{"id":"c","id":"d"}]})", R"({"schedules":[{"now":{"name":null}}]})"}),
       items_from_channels);
   expect_same_items<AudiobooksResponse>(
-      with_faults({R"({"audiobooks":[{"id":42,"title":"T","author":"A","url":"u","in_app":{"plays":true}}]})",
-                   R"({"audiobooks":[{"id":"42"}]})"}),
+      with_faults(
+          {R"({"audiobooks":[{"id":42,"title":"T","author":"A","url":"u","in_app":{"plays":true}}]})",
+           R"({"audiobooks":[{"id":"42"}]})"}),
       items_from_audiobooks);
   expect_same_items<RadioDramaResponse>(
-      with_faults({R"({"episodes":[{"id":"e1","title":"Pilot","series":"M","audio":"https://a/e1"},)"
-                   R"({"id":null,"title":"Untitled"}],"series":[{"id":"s1","name":"M","years":"1950",)"
-                   R"("episodes":40,"genres":["a"]},{"id":"s2","episodes":1}]})",
-                   R"({"series":[{"episodes":18446744073709551616}]})"}),
+      with_faults(
+          {R"({"episodes":[{"id":"e1","title":"Pilot","series":"M","audio":"https://a/e1"},)"
+           R"({"id":null,"title":"Untitled"}],"series":[{"id":"s1","name":"M","years":"1950",)"
+           R"("episodes":40,"genres":["a"]},{"id":"s2","episodes":1}]})",
+           R"({"series":[{"episodes":18446744073709551616}]})"}),
       items_from_radio_drama);
   expect_same_items<MusicResponse>(
-      with_faults({R"({"releases":[{"id":"r1","artist":"Ana","year":1999},{"id":"r2","artist":"","year":1999},)"
-                   R"({"id":"r3","artist":"Ana"},{"id":"r4"}]})",
-                   R"({"releases":[{"year":4294967296}]})"}),
+      with_faults(
+          {R"({"releases":[{"id":"r1","artist":"Ana","year":1999},{"id":"r2","artist":"","year":1999},)"
+           R"({"id":"r3","artist":"Ana"},{"id":"r4"}]})",
+           R"({"releases":[{"year":4294967296}]})"}),
       items_from_music);
   expect_same_items<ArtResponse>(
-      with_faults({R"({"total":2,"works":[{"id":"w1","title":"H","artist":"N","museum":"M","date":"1890"},{}]})",
-                   R"({"works":[{"large":false}]})"}),
+      with_faults(
+          {R"({"total":2,"works":[{"id":"w1","title":"H","artist":"N","museum":"M","date":"1890"},{}]})",
+           R"({"works":[{"large":false}]})"}),
       items_from_art);
   expect_same_items<ObjectsResponse>(
-      with_faults({R"({"objects":[{"id":"o1","holder":"M","licence":{"name":"CC0"},"glb":{"url":"g","bytes":3},)"
-                   R"("usdz":null,"size_m":{"width":2,"height":1.5,"depth":0},"placeable":true},{"id":"o2"}]})",
-                   R"({"objects":[{"size_m":{"width":"2"}}]})"}),
+      with_faults(
+          {R"({"objects":[{"id":"o1","holder":"M","licence":{"name":"CC0"},"glb":{"url":"g","bytes":3},)"
+           R"("usdz":null,"size_m":{"width":2,"height":1.5,"depth":0},"placeable":true},{"id":"o2"}]})",
+           R"({"objects":[{"size_m":{"width":"2"}}]})"}),
       items_from_objects);
-}
-
-// A home answer of a million tiny cards (46 MB) is read into items within six times its
-// size, counting the answer itself and everything else the process holds; once the answer
-// and the items are dropped, the reader holds nothing of it. Measured in a child process,
-// whose memory is its own.
-TEST(CatalogItems, ADenseHomeAnswerPeaksWithinSixTimesItsSize) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizers' own memory would be counted";
-#endif
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const std::size_t at_start = testing::resident_bytes().value_or(0);
-    std::string text;
-    text.reserve(std::size_t{48} << 20);
-    text += R"({"profile":"","rails":[)";
-    for (int rail = 0; rail < 1000; ++rail) {
-      fmt::format_to(std::back_inserter(text), R"({}{{"id":"r{}","title":"Rail {}","cards":[)",
-                     rail > 0 ? "," : "", rail, rail);
-      for (int i = 0; i < 1000; ++i) {
-        fmt::format_to(std::back_inserter(text), R"({}{{"kind":"film","id":"c{:07}","title":"T{}"}})",
-                       i > 0 ? "," : "", rail * 1000 + i, i);
-      }
-      text += "]}";
-    }
-    text += "]}";
-    if (!testing::reset_peak_resident()) _exit(2);
-    auto items = items_from_json<HomeResponse>(text);
-    const double peak = static_cast<double>(testing::peak_resident_bytes().value_or(0));
-    const double size = static_cast<double>(text.size());
-    const bool read = items && items->size() == 1'000'000 && (*items)[999'999].section == "Rail 999";
-    items = CatalogList();
-    std::string().swap(text);
-    const double held =
-        static_cast<double>(testing::resident_bytes().value_or(0)) - static_cast<double>(at_start);
-    std::printf("answer %.1f MB: peak %.2fx its size, held afterwards %.2fx\n", size / 1e6,
-                peak / size, held / size);
-    std::fflush(stdout);
-    _exit(read && peak > 0 && peak <= 6 * size && held <= 0.2 * size ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace {
 
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -41,7 +42,9 @@ std::size_t RecordedRequest::header_count(std::string_view name) const {
       headers.begin(), headers.end(), [&](const auto& h) { return same_name(h.first, name); }));
 }
 
-std::string RecordedRequest::target() const { return query ? path + "?" + *query : path; }
+std::string RecordedRequest::target() const {
+  return query ? path + "?" + *query : path;
+}
 
 RecordingServer::RecordingServer() {
   server_ = std::make_unique<httplib::Server>();
@@ -51,10 +54,14 @@ RecordingServer::RecordingServer() {
 void RecordingServer::start(bool tls) {
   tls_ = tls;
   server_->set_tcp_nodelay(true);  // answers go out at once, not after a delayed ACK
-  server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-    return dispatch(request, response) ? httplib::Server::HandlerResponse::Handled
-                                       : httplib::Server::HandlerResponse::Unhandled;
-  });
+  // A connection the client keeps for reuse holds up the end of a test for at most this
+  // long (WinHTTP keeps its idle connections beyond the session that made them).
+  server_->set_keep_alive_timeout(1);
+  server_->set_pre_routing_handler(
+      [this](const httplib::Request& request, httplib::Response& response) {
+        return dispatch(request, response) ? httplib::Server::HandlerResponse::Handled
+                                           : httplib::Server::HandlerResponse::Unhandled;
+      });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("cannot bind the test server");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -123,7 +130,8 @@ bool RecordingServer::dispatch(const httplib::Request& request, httplib::Respons
   if (question != std::string::npos) recorded.query = request.target.substr(question + 1);
   for (const auto& [key, value] : request.headers) {
     // The server library files the connection's addresses among the headers.
-    if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT") {
+    if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" ||
+        key == "LOCAL_PORT") {
       continue;
     }
     recorded.headers.emplace_back(key, value);

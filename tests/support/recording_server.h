@@ -41,7 +41,7 @@ class RecordingServer {
 
   // Plain HTTP.
   RecordingServer();
-  // HTTPS with a certificate and its key (PEM files).
+  // HTTPS with a certificate and its key (PEM files); Linux and macOS only.
   RecordingServer(const std::filesystem::path& certificate, const std::filesystem::path& key);
   ~RecordingServer();
   RecordingServer(const RecordingServer&) = delete;

@@ -1,6 +1,7 @@
-// The one file that knows libcurl. libcurl is loaded at run time, so only its header is
-// used here: its types and constants, and its function signatures to type the pointers.
-#include "client/curl_transport.h"
+// The transport over libcurl, for Linux and macOS; the one file that knows libcurl.
+// libcurl is loaded at run time, so only its header is used here: its types and
+// constants, and its function signatures to type the pointers.
+#include "client/transport.h"
 
 #include "client/shared_library.h"
 
@@ -85,7 +86,6 @@ const CurlApi* loaded_api(const std::string& name, core::Cause& error) {
 std::once_flag CRYPTO_INIT;
 
 constexpr const char* kProtocols = "http,https";
-constexpr long kMaxRedirects = 10;
 
 bool is_usable_header_value(std::string_view value) {
   return std::none_of(value.begin(), value.end(), [](char c) {
@@ -129,11 +129,7 @@ bool is_final_answer(int status, bool has_location) {
 
 }  // namespace
 
-std::string TransportOptions::default_curl_library() {
-  return OMB_CURL_LIBRARY;
-}
-
-struct CurlTransport::Handle {
+struct Transport::Handle {
   const CurlApi* api = nullptr;
   CURL* curl = nullptr;
   TransportOptions options;
@@ -230,8 +226,8 @@ struct CurlTransport::Handle {
   bool configure() {
     return set(CURLOPT_USERAGENT, options.user_agent.c_str()) && set(CURLOPT_NOSIGNAL, 1L) &&
            set(CURLOPT_ERRORBUFFER, error) && set(CURLOPT_FOLLOWLOCATION, 1L) &&
-           set(CURLOPT_MAXREDIRS, kMaxRedirects) && set(CURLOPT_PROTOCOLS_STR, kProtocols) &&
-           set(CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) &&
+           set(CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects)) &&
+           set(CURLOPT_PROTOCOLS_STR, kProtocols) && set(CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) &&
            set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.answer_timeout.count())) &&
            set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_body_bytes)) &&
            set(CURLOPT_WRITEFUNCTION, &Handle::on_body) && set(CURLOPT_WRITEDATA, this) &&
@@ -241,8 +237,9 @@ struct CurlTransport::Handle {
   }
 };
 
-std::expected<CurlTransport, core::Cause> CurlTransport::create(TransportOptions options) {
+std::expected<Transport, core::Cause> Transport::create(TransportOptions options) {
   core::Cause load_error;
+  if (options.library.empty()) options.library = OMB_CURL_LIBRARY;
   const CurlApi* api = loaded_api(options.library, load_error);
   if (api == nullptr) return std::unexpected(std::move(load_error));
   std::call_once(CRYPTO_INIT, [api] { (void)api->global_init(CURL_GLOBAL_DEFAULT); });
@@ -258,16 +255,16 @@ std::expected<CurlTransport, core::Cause> CurlTransport::create(TransportOptions
     return std::unexpected(
         core::Cause{"the loaded libcurl lacks a required option (7.85 or later is needed)", {}});
   }
-  return CurlTransport(std::move(handle));
+  return Transport(std::move(handle));
 }
 
-CurlTransport::CurlTransport(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
-CurlTransport::CurlTransport(CurlTransport&&) noexcept = default;
-CurlTransport& CurlTransport::operator=(CurlTransport&&) noexcept = default;
-CurlTransport::~CurlTransport() = default;
+Transport::Transport(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+Transport::Transport(Transport&&) noexcept = default;
+Transport& Transport::operator=(Transport&&) noexcept = default;
+Transport::~Transport() = default;
 
-std::expected<HttpResponse, core::Cause> CurlTransport::get(
-    const std::string& url, const std::optional<std::string>& cookie) {
+std::expected<HttpResponse, core::Cause> Transport::get(const std::string& url,
+                                                        const std::optional<std::string>& cookie) {
   Handle& h = *handle_;
   const CurlApi& api = *h.api;
 

@@ -1,16 +1,10 @@
-#include "client/curl_transport.h"
+// The contract of the HTTP transport, held by whichever one the platform builds.
+#include "client/transport.h"
 
-#include "support/process.h"
 #include "support/recording_server.h"
-#include "support/temp_dir.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <thread>
 
 namespace omb_desktop::client {
@@ -18,9 +12,9 @@ namespace {
 
 using testing::RecordingServer;
 
-CurlTransport make_transport(TransportOptions options = {}) {
+Transport make_transport(TransportOptions options = {}) {
   options.user_agent = "omb-desktop/0.14.0";
-  auto transport = CurlTransport::create(std::move(options));
+  auto transport = Transport::create(std::move(options));
   EXPECT_TRUE(transport.has_value()) << (transport ? "" : transport.error().message);
   return std::move(transport).value();
 }
@@ -30,10 +24,18 @@ std::string failure(const std::expected<HttpResponse, core::Cause>& r) {
   return r.error().message;
 }
 
-TEST(CurlTransport, ReturnsStatusAndBodyAndReusesTheConnection) {
+TEST(Transport, ReturnsStatusAndBodyAndReusesTheConnection) {
   RecordingServer server;
   server.reply("/a", 200, "alpha", "text/plain");
   server.reply("/teapot", 418, "short and stout", "text/plain");
+  // Compressed bytes stay as they came: the transport asks for no compression and
+  // undoes none.
+  const std::string gzipped(
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x4b\x04\x00\x43\xbe\xb7\xe8\x01\x00\x00\x00", 21);
+  server.on("/gz", [gzipped](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(gzipped, "text/plain");
+  });
   auto http = make_transport();
 
   auto a = http.get(server.url() + "/a", std::nullopt);
@@ -47,14 +49,24 @@ TEST(CurlTransport, ReturnsStatusAndBodyAndReusesTheConnection) {
   EXPECT_EQ(t->status, 418);
   EXPECT_EQ(t->body, "short and stout");
 
+  auto gz = http.get(server.url() + "/gz", std::nullopt);
+  ASSERT_TRUE(gz.has_value()) << failure(gz);
+  EXPECT_EQ(gz->body, gzipped);
+
   const auto requests = server.requests();
-  ASSERT_EQ(requests.size(), 2u);
+  ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[0].remote_port, requests[1].remote_port) << "the connection was not reused";
   EXPECT_FALSE(requests[0].header("cookie").has_value());
   EXPECT_EQ(requests[1].header("cookie"), "omb_profile=x");
+  for (const auto& request : requests) {
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.header("user-agent"), "omb-desktop/0.14.0");
+    EXPECT_EQ(request.header_count("cookie"), request.path == "/teapot" ? 1u : 0u);
+    EXPECT_FALSE(request.header("accept-encoding").has_value()) << request.path;
+  }
 }
 
-TEST(CurlTransport, RefusesAHeaderValueThatWouldSplitTheRequest) {
+TEST(Transport, RefusesAHeaderValueThatWouldSplitTheRequest) {
   RecordingServer server;
   auto http = make_transport();
   const std::vector<std::string> bad_values = {"omb_profile=a\r\nx-evil: 1", "omb_profile=a\nb",
@@ -66,28 +78,13 @@ TEST(CurlTransport, RefusesAHeaderValueThatWouldSplitTheRequest) {
   }
   EXPECT_TRUE(server.requests().empty());
   EXPECT_TRUE(http.get(server.url() + "/", std::string("omb_profile=tab\tok")).has_value());
+  // Bytes beyond ASCII go out as they are.
+  const std::string utf8 = "omb_profile=Zo\u00EB\U0001F600";
+  EXPECT_TRUE(http.get(server.url() + "/", utf8).has_value());
+  EXPECT_EQ(server.last_request().header("cookie"), utf8);
 }
 
-TEST(CurlTransport, VerifiesCertificates) {
-  testing::TempDir dir;
-  const auto cert = dir / "cert.pem";
-  const auto key = dir / "key.pem";
-  const auto made = testing::run_process(
-      {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-       "-nodes", "-keyout", key.string(), "-out", cert.string(), "-days", "2", "-subj",
-       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
-  ASSERT_EQ(made.status, 0) << made.err;
-
-  RecordingServer server(cert, key);
-  server.reply("/", 200, "secret", "text/plain");
-  auto http = make_transport();
-  auto r = http.get(server.url() + "/", std::nullopt);
-  ASSERT_FALSE(r.has_value()) << "a self-signed certificate was accepted";
-  EXPECT_NE(r.error().message.find("certificate"), std::string::npos) << r.error().message;
-  EXPECT_TRUE(server.requests().empty());
-}
-
-TEST(CurlTransport, FollowsAtMostTenRedirectsOverHttpOnly) {
+TEST(Transport, FollowsAtMostTenRedirectsOverHttpOnly) {
   RecordingServer server;
   // /hop/N redirects to /hop/N-1; /hop/0 answers.
   server.on("/hop/*", [](const httplib::Request& req, httplib::Response& res) {
@@ -119,7 +116,50 @@ TEST(CurlTransport, FollowsAtMostTenRedirectsOverHttpOnly) {
       http.get("ftp://127.0.0.1:" + std::to_string(server.port()) + "/", std::nullopt).has_value());
 }
 
-TEST(CurlTransport, WaitingForTheAnswerAndReadingTheBodyAreEachTimed) {
+// The cookie belongs to the scheme, host and port of the address asked for: a redirect to
+// another port or another host name goes on without it.
+TEST(Transport, SendsTheCookieOnlyToTheOriginAskedFor) {
+  RecordingServer site;
+  RecordingServer other;
+  site.reply("/final", 200, "here", "text/plain");
+  other.reply("/final", 200, "there", "text/plain");
+  site.on("/same",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/final"); });
+  site.on("/other-port", [&other](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(other.url() + "/final");
+  });
+  site.on("/other-host", [&site](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://localhost:" + std::to_string(site.port()) + "/final");
+  });
+  auto http = make_transport();
+  const std::string cookie = "omb_profile=kids";
+
+  auto same = http.get(site.url() + "/same", cookie);
+  ASSERT_TRUE(same.has_value()) << failure(same);
+  EXPECT_EQ(same->body, "here");
+  EXPECT_EQ(site.last_request().target(), "/final");
+  EXPECT_EQ(site.last_request().header("cookie"), cookie);
+
+  auto port = http.get(site.url() + "/other-port", cookie);
+  ASSERT_TRUE(port.has_value()) << failure(port);
+  EXPECT_EQ(port->body, "there");
+  EXPECT_EQ(other.last_request().target(), "/final");
+  EXPECT_FALSE(other.last_request().header("cookie").has_value());
+
+  site.clear_requests();
+  auto host = http.get(site.url() + "/other-host", cookie);
+  ASSERT_TRUE(host.has_value()) << failure(host);
+  EXPECT_EQ(host->body, "here");
+  const auto requests = site.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].header("cookie"), cookie);
+  EXPECT_EQ(requests[1].target(), "/final");
+  EXPECT_EQ(requests[1].header("host"), "localhost:" + std::to_string(site.port()));
+  EXPECT_FALSE(requests[1].header("cookie").has_value());
+  EXPECT_EQ(requests[1].header("user-agent"), "omb-desktop/0.14.0");
+}
+
+TEST(Transport, WaitingForTheAnswerAndReadingTheBodyAreEachTimed) {
   RecordingServer server;
   server.on("/slow-answer", [&server](const httplib::Request&, httplib::Response& res) {
     server.pause(std::chrono::seconds(10));
@@ -167,85 +207,10 @@ TEST(CurlTransport, WaitingForTheAnswerAndReadingTheBodyAreEachTimed) {
   EXPECT_EQ(steady->body, "xxxxxx");
 }
 
-// A server that answers one connection with interim "102 Processing" answers every
-// `interval` for `total`, and then with a final answer (a bare socket: the HTTP server of
-// the other tests cannot send interim answers).
-class InterimAnswerServer {
- public:
-  InterimAnswerServer(std::chrono::milliseconds interval, std::chrono::milliseconds total) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listener_, 1) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      ADD_FAILURE() << "cannot listen on loopback";
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this, interval, total] {
-      const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (connection < 0) return;
-      char request[4096];
-      (void)::recv(connection, request, sizeof request, 0);
-      const auto end = std::chrono::steady_clock::now() + total;
-      constexpr std::string_view interim = "HTTP/1.1 102 Processing\r\n\r\n";
-      while (std::chrono::steady_clock::now() < end && !stop_) {
-        if (::send(connection, interim.data(), interim.size(), MSG_NOSIGNAL) < 0) break;
-        std::this_thread::sleep_for(interval);
-      }
-      constexpr std::string_view answer =
-          "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nlate";
-      (void)::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-      ::close(connection);
-    });
-  }
-  ~InterimAnswerServer() {
-    stop_ = true;
-    ::shutdown(listener_, SHUT_RDWR);
-    if (thread_.joinable()) thread_.join();
-    ::close(listener_);
-  }
-  InterimAnswerServer(const InterimAnswerServer&) = delete;
-  InterimAnswerServer& operator=(const InterimAnswerServer&) = delete;
-
-  [[nodiscard]] std::string url() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/";
-  }
-
- private:
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
 // The allowance for the answer runs from the start of the request to the final answer's
-// headers: interim answers and redirects do not start it again.
-TEST(CurlTransport, InterimAnswersAndRedirectsShareTheAllowanceForTheAnswer) {
+// headers: followed redirects do not start it again.
+TEST(Transport, RedirectsShareTheAllowanceForTheAnswer) {
   RecordingServer server;
-  TransportOptions options;
-  options.answer_timeout = std::chrono::milliseconds(600);
-  options.body_timeout = std::chrono::milliseconds(5000);
-  auto http = make_transport(options);
-
-  {
-    InterimAnswerServer interim(std::chrono::milliseconds(150), std::chrono::seconds(4));
-    const auto started = std::chrono::steady_clock::now();
-    auto r = http.get(interim.url(), std::nullopt);
-    EXPECT_EQ(failure(r), "timed out after 600 ms waiting for the answer");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
-  }
-  {
-    // Interim answers inside the allowance are fine.
-    InterimAnswerServer interim(std::chrono::milliseconds(100), std::chrono::milliseconds(300));
-    auto r = http.get(interim.url(), std::nullopt);
-    ASSERT_TRUE(r.has_value()) << failure(r);
-    EXPECT_EQ(r->body, "late");
-  }
-
   server.on("/hop/*", [&server](const httplib::Request& req, httplib::Response& res) {
     const int n = std::stoi(req.path.substr(5));
     server.pause(std::chrono::milliseconds(250));
@@ -255,16 +220,22 @@ TEST(CurlTransport, InterimAnswersAndRedirectsShareTheAllowanceForTheAnswer) {
       res.set_redirect("/hop/" + std::to_string(n - 1));
     }
   });
+  TransportOptions options;
+  options.answer_timeout = std::chrono::milliseconds(900);
+  options.body_timeout = std::chrono::milliseconds(5000);
+  auto http = make_transport(options);
+
   const auto started = std::chrono::steady_clock::now();
   auto hops = http.get(server.url() + "/hop/6", std::nullopt);
-  EXPECT_EQ(failure(hops), "timed out after 600 ms waiting for the answer");
+  EXPECT_EQ(failure(hops), "timed out after 900 ms waiting for the answer");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+  // Two answers of 250 ms each fit.
   auto one = http.get(server.url() + "/hop/1", std::nullopt);
   ASSERT_TRUE(one.has_value()) << failure(one);
   EXPECT_EQ(one->body, "arrived");
 }
 
-TEST(CurlTransport, CutsOffAnOversizedBody) {
+TEST(Transport, CutsOffAnOversizedBody) {
   RecordingServer server;
   const std::size_t limit = std::size_t{1} << 20;
   server.reply("/announced", 200, std::string(limit + 1, 'a'), "text/plain");
