@@ -8,8 +8,8 @@
 #include <windows.h>
 
 #include <array>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,21 +21,29 @@ namespace omb_desktop::process {
 
 namespace {
 
-std::error_code win32_error(DWORD code) { return {static_cast<int>(code), std::system_category()}; }
+std::error_code win32_error(DWORD code) {
+  return {static_cast<int>(code), std::system_category()};
+}
 
-std::error_code last_win32_error() { return win32_error(::GetLastError()); }
+std::error_code last_win32_error() {
+  return win32_error(::GetLastError());
+}
 
-std::error_code invalid_argument() { return {EINVAL, std::generic_category()}; }
+std::error_code invalid_argument() {
+  return {EINVAL, std::generic_category()};
+}
 
 // UTF-8 text as UTF-16; nothing when it is not valid UTF-8.
 std::optional<std::wstring> to_wide(const std::string& text) {
   if (text.empty()) return std::wstring();
   if (text.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   const int length = static_cast<int>(text.size());
-  const int needed = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  const int needed =
+      ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
   if (needed <= 0) return std::nullopt;
   std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-  if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), needed) != needed)
+  if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(),
+                            needed) != needed)
     return std::nullopt;
   return wide;
 }
@@ -46,12 +54,12 @@ std::string system_folder() {
   const UINT length = ::GetSystemDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
   if (length == 0 || length >= buffer.size()) return R"(C:\Windows\System32)";
   const std::wstring wide(buffer.data(), length);
-  const int needed = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
+  const int needed = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return R"(C:\Windows\System32)";
   std::string text(static_cast<std::size_t>(needed), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), needed, nullptr,
-                        nullptr);
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), needed,
+                        nullptr, nullptr);
   return text;
 }
 
@@ -59,7 +67,8 @@ std::string system_folder() {
 // search finds (never a file in the current folder that the system's own search would
 // prefer).
 std::optional<std::wstring> executable_file(const Command& command) {
-  if (command.interpreter) return to_wide(interpreter_path(core::environment_variable("ComSpec"), system_folder()));
+  if (command.interpreter)
+    return to_wide(interpreter_path(core::environment_variable("ComSpec"), system_folder()));
   auto found = find_in_path(command.program);
   if (!found) return std::nullopt;
   return found->wstring();
@@ -89,14 +98,16 @@ std::expected<OwnedHandle, std::error_code> open_null(DWORD access) {
   SECURITY_ATTRIBUTES inheritable{.nLength = sizeof(SECURITY_ATTRIBUTES),
                                   .lpSecurityDescriptor = nullptr,
                                   .bInheritHandle = TRUE};
-  HANDLE handle = ::CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = ::CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::unexpected(last_win32_error());
   return OwnedHandle(handle);
 }
 
 struct AttributeListDeleter {
-  void operator()(LPPROC_THREAD_ATTRIBUTE_LIST list) const { ::DeleteProcThreadAttributeList(list); }
+  void operator()(LPPROC_THREAD_ATTRIBUTE_LIST list) const {
+    ::DeleteProcThreadAttributeList(list);
+  }
 };
 
 // Starts `command` with its standard streams on the null device and nothing else
@@ -124,10 +135,13 @@ std::expected<HANDLE, std::error_code> create_process(const Command& command, DW
   ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
   std::vector<unsigned char> storage(size);
   auto* raw_list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
-  if (!::InitializeProcThreadAttributeList(raw_list, 1, 0, &size)) return std::unexpected(last_win32_error());
-  const std::unique_ptr<std::remove_pointer_t<LPPROC_THREAD_ATTRIBUTE_LIST>, AttributeListDeleter> list(raw_list);
-  if (!::UpdateProcThreadAttribute(list.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
-                                   sizeof(HANDLE) * inherited.size(), nullptr, nullptr)) {
+  if (!::InitializeProcThreadAttributeList(raw_list, 1, 0, &size))
+    return std::unexpected(last_win32_error());
+  const std::unique_ptr<std::remove_pointer_t<LPPROC_THREAD_ATTRIBUTE_LIST>, AttributeListDeleter>
+      list(raw_list);
+  if (!::UpdateProcThreadAttribute(list.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                   inherited.data(), sizeof(HANDLE) * inherited.size(), nullptr,
+                                   nullptr)) {
     return std::unexpected(last_win32_error());
   }
 
@@ -141,8 +155,8 @@ std::expected<HANDLE, std::error_code> create_process(const Command& command, DW
 
   PROCESS_INFORMATION info{};
   if (!::CreateProcessW(file->c_str(), wide_line->data(), nullptr, nullptr, TRUE,
-                        flags | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
-                        &startup.StartupInfo, &info)) {
+                        flags | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, nullptr,
+                        nullptr, &startup.StartupInfo, &info)) {
     return std::unexpected(last_win32_error());
   }
   ::CloseHandle(info.hThread);

@@ -12,7 +12,9 @@ namespace omb_desktop::window {
 
 namespace {
 
-std::error_code last_win32_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+std::error_code last_win32_error() {
+  return {static_cast<int>(::GetLastError()), std::system_category()};
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ std::filesystem::path default_lock_path() {
   return default_lock_path_with(runtime_dir, temp_dir, 0);
 }
 
-std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(const std::filesystem::path& path) {
+std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(
+    const std::filesystem::path& path) {
   const std::filesystem::path parent = path.parent_path();
   if (!parent.empty()) {
     std::error_code ec;
@@ -39,10 +42,12 @@ std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(const
   // Opened with the ordinary sharing (others may read, write and delete it), without
   // truncation, not inherited by programs started later, and on a link itself rather
   // than its target, so that a link planted at the path can be refused below.
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::unexpected(WindowError::lock(path, last_win32_error()));
+  HANDLE file =
+      ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return std::unexpected(WindowError::lock(path, last_win32_error()));
   const auto fail = [&](std::error_code ec) {
     ::CloseHandle(file);
     return std::unexpected(WindowError::lock(path, ec));
@@ -58,13 +63,15 @@ std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(const
   OVERLAPPED far_away{};
   far_away.Offset = MAXDWORD;
   far_away.OffsetHigh = MAXDWORD;
-  if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far_away)) {
+  if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &far_away)) {
     const DWORD code = ::GetLastError();
     ::CloseHandle(file);
     if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
       return std::unexpected(WindowError::already_running(path));
     }
-    return std::unexpected(WindowError::lock(path, {static_cast<int>(code), std::system_category()}));
+    return std::unexpected(
+        WindowError::lock(path, {static_cast<int>(code), std::system_category()}));
   }
 
   // The owner's id; failures here leave the lock held and are not worth a failed launch.

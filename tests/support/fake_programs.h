@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <thread>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,7 +21,7 @@ namespace omb_desktop::testing {
 
 struct FakeRun {
   long pid = 0;
-  std::vector<std::string> args;     // without the program name
+  std::vector<std::string> args;  // without the program name
   // Targets of standard input, output, error: "/dev/null"; on Windows "NUL" (a character
   // device that is no console), "console", "pipe", "file" or "none".
   std::vector<std::string> streams;

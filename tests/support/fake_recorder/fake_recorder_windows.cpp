@@ -10,8 +10,9 @@
 //          by OMB_FAKE_PROBE_FILE.
 // The arguments are written last. Then it does what <dir>\bin\<name>.then says: "wait"
 // (until <dir>\log\release exists or the log folder is gone), or nothing.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cwchar>
 #include <optional>
