@@ -1,6 +1,7 @@
 #include "process/find_in_path.h"
 
 #include "core/environment.h"
+#include "core/path.h"
 
 #include <system_error>
 #include <vector>
@@ -71,7 +72,7 @@ std::filesystem::path join(std::string_view dir, std::string_view name, Platform
     out = "./";
   }
   out.append(name);
-  return std::filesystem::path(out);
+  return core::path_from_native_bytes(out);
 }
 
 bool ends_with_exe(std::string_view name) {
@@ -100,7 +101,7 @@ std::optional<std::filesystem::path> find_in_path(std::string_view name, Platfor
   // report a different program.
   if (name.find('\0') != std::string_view::npos) return std::nullopt;
   if (tested_as_it_stands(name, platform)) {
-    std::filesystem::path candidate{std::string(name)};
+    std::filesystem::path candidate = core::path_from_native_bytes(name);
     if (is_file(candidate)) return candidate;
     return std::nullopt;
   }

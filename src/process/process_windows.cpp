@@ -2,6 +2,7 @@
 
 #include "core/environment.h"
 #include "core/platform.h"
+#include "core/utf16.h"
 #include "process/find_in_path.h"
 #include "process/windows_command.h"
 
@@ -9,7 +10,6 @@
 
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,19 +33,13 @@ std::error_code invalid_argument() {
   return {EINVAL, std::generic_category()};
 }
 
-// UTF-8 text as UTF-16; nothing when it is not valid UTF-8.
+// Text as UTF-16: UTF-8, or WTF-8 for a native string that is not valid UTF-16 (a path
+// from the environment, say), which comes back exactly. Nothing for any other bytes, which
+// would reach the child changed.
 std::optional<std::wstring> to_wide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  if (text.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-  const int length = static_cast<int>(text.size());
-  const int needed =
-      ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-  if (needed <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-  if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(),
-                            needed) != needed)
-    return std::nullopt;
-  return wide;
+  const std::u16string wide = core::utf16_from_wtf8(text);
+  if (core::wtf8_from_utf16(wide) != text) return std::nullopt;
+  return std::wstring(wide.begin(), wide.end());
 }
 
 // The folder of the system's own programs (System32).
@@ -53,14 +47,8 @@ std::string system_folder() {
   std::array<wchar_t, MAX_PATH + 1> buffer{};
   const UINT length = ::GetSystemDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
   if (length == 0 || length >= buffer.size()) return R"(C:\Windows\System32)";
-  const std::wstring wide(buffer.data(), length);
-  const int needed = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-  if (needed <= 0) return R"(C:\Windows\System32)";
-  std::string text(static_cast<std::size_t>(needed), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), needed,
-                        nullptr, nullptr);
-  return text;
+  return core::wtf8_from_utf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()), length));
 }
 
 // The file that runs for `command`: the interpreter's own file, or the one the executable

@@ -1,6 +1,7 @@
 #include "window/lock.h"
 
 #include "core/environment.h"
+#include "core/path.h"
 
 #include <windows.h>
 
@@ -21,7 +22,7 @@ std::error_code last_win32_error() {
 std::filesystem::path default_lock_path() {
   std::optional<std::filesystem::path> runtime_dir;
   if (auto value = core::environment_variable("XDG_RUNTIME_DIR"); value && !value->empty()) {
-    runtime_dir = std::filesystem::u8path(*value);
+    runtime_dir = core::path_from_native_bytes(*value);
   }
   std::error_code ec;
   std::filesystem::path temp_dir = std::filesystem::temp_directory_path(ec);

@@ -1,5 +1,6 @@
 #include "process/process.h"
 
+#include "core/path.h"
 #include "process/openers.h"
 #include "process/windows_command.h"
 #include "support/fake_programs.h"
@@ -43,12 +44,12 @@ TEST(StartChildWindows, ArgumentsArriveAsTheyWereGiven) {
       "a&b|c<d>e^f%PATH%!x!",
   };
   // By its full path (with a blank in it), then by its name on PATH.
-  const std::string full = (fakes.bin() / "echo args.exe").string();
+  const std::string full = core::native_bytes(fakes.bin() / "echo args.exe");
   auto child = start_child(Command{.program = full, .args = args});
   ASSERT_TRUE(child.has_value()) << child.error().message();
   EXPECT_EQ(wait_for_child(*child), (ChildEnd{.signalled = false, .code = 0}));
   {
-    ScopedEnv path("PATH", fakes.bin().string());
+    ScopedEnv path("PATH", core::native_bytes(fakes.bin()));
     auto by_name = start_child(Command{.program = "echo args", .args = {"x"}});
     ASSERT_TRUE(by_name.has_value()) << by_name.error().message();
     EXPECT_EQ(wait_for_child(*by_name), (ChildEnd{.signalled = false, .code = 0}));
@@ -74,7 +75,7 @@ class InheritableProbe {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
     value_ = std::make_unique<ScopedEnv>("OMB_FAKE_PROBE_HANDLE",
                                          std::to_string(reinterpret_cast<std::intptr_t>(handle_)));
-    file_ = std::make_unique<ScopedEnv>("OMB_FAKE_PROBE_FILE", file.string());
+    file_ = std::make_unique<ScopedEnv>("OMB_FAKE_PROBE_FILE", core::native_bytes(file));
   }
   ~InheritableProbe() { ::CloseHandle(handle_); }
   InheritableProbe(const InheritableProbe&) = delete;
@@ -111,10 +112,10 @@ TEST(StartChildWindows, ChildrenGetTheNullDeviceAndNoOtherHandle) {
   ASSERT_EQ(control.size(), 1u);
   EXPECT_EQ(control[0].descriptors, (std::vector<std::string>{"probe"}));
 
-  auto child = start_child((fakes.bin() / "browser.exe").string(), {"a"});
+  auto child = start_child(core::native_bytes(fakes.bin() / "browser.exe"), {"a"});
   ASSERT_TRUE(child.has_value()) << child.error().message();
   (void)wait_for_child(*child);
-  ASSERT_TRUE(start_detached((fakes.bin() / "player.exe").string(), {"b"}).has_value());
+  ASSERT_TRUE(start_detached(core::native_bytes(fakes.bin() / "player.exe"), {"b"}).has_value());
   for (const char* name : {"browser", "player"}) {
     SCOPED_TRACE(name);
     const auto runs = fakes.wait_for_runs(name, 1, 10s);
@@ -127,7 +128,7 @@ TEST(StartChildWindows, ChildrenGetTheNullDeviceAndNoOtherHandle) {
 TEST(StartDetachedWindows, ReturnsAtOnceWhileTheProgramRunsOn) {
   FakePrograms fakes;
   fakes.add_recorder("mpv", fakes.wait_for_release());
-  ScopedEnv path("PATH", fakes.bin().string());
+  ScopedEnv path("PATH", core::native_bytes(fakes.bin()));
   const auto started_at = std::chrono::steady_clock::now();
   auto started = spawn_local_media_player("https://cdn.example.org/a.m3u8?x=1&y=2");
   ASSERT_TRUE(started.has_value()) << started.error().message();
@@ -145,7 +146,7 @@ TEST(StartChildWindows, WhatCannotStartIsSpawnNamingTheProgram) {
   using namespace std::string_literals;
   FakePrograms fakes;
   fakes.add_recorder("prog");
-  ScopedEnv path("PATH", fakes.bin().string());
+  ScopedEnv path("PATH", core::native_bytes(fakes.bin()));
   const std::string not_found =
       std::error_code(ERROR_FILE_NOT_FOUND, std::system_category()).message();
   auto missing = start_child("no-such-program", {});
@@ -208,7 +209,7 @@ TEST(InterpreterWindows, RunsFromComSpecOrTheSystemFolderNeverFromTheCurrentFold
   {
     // A cmd.exe in the current folder and on PATH, and a relative ComSpec: the system's
     // own interpreter still runs.
-    ScopedEnv path("PATH", fakes.bin().string());
+    ScopedEnv path("PATH", core::native_bytes(fakes.bin()));
     ScopedEnv comspec("ComSpec", "cmd.exe");
     auto opened = open_in_browser("https://example.org/x?a=1&b=2");
     ASSERT_TRUE(opened.has_value()) << opened.error().message();
@@ -219,7 +220,7 @@ TEST(InterpreterWindows, RunsFromComSpecOrTheSystemFolderNeverFromTheCurrentFold
   std::filesystem::current_path(before);
   {
     // A full ComSpec is the interpreter; its command line is the interpreter's own text.
-    ScopedEnv comspec("ComSpec", (fakes.bin() / "cmd.exe").string());
+    ScopedEnv comspec("ComSpec", core::native_bytes(fakes.bin() / "cmd.exe"));
     auto opened = open_in_browser("https://example.org/?a=1&b=2");
     ASSERT_TRUE(opened.has_value()) << opened.error().message();
     const auto runs = fakes.wait_for_runs("cmd", 1, 10s);
@@ -231,7 +232,7 @@ TEST(InterpreterWindows, RunsFromComSpecOrTheSystemFolderNeverFromTheCurrentFold
   }
   {
     // Not startable: Spawn names the interpreter as "cmd".
-    ScopedEnv comspec("ComSpec", (fakes.bin() / "missing.exe").string());
+    ScopedEnv comspec("ComSpec", core::native_bytes(fakes.bin() / "missing.exe"));
     auto failed = open_in_browser("https://example.org/");
     ASSERT_FALSE(failed.has_value());
     EXPECT_TRUE(failed.error().message().starts_with("failed to start 'cmd': "))

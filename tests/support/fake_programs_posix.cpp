@@ -1,9 +1,5 @@
 #include "support/fake_programs.h"
 
-#include <stdlib.h>
-
-#include <cstdlib>
-
 namespace omb_desktop::testing {
 
 void FakePrograms::add_script(std::string_view name, std::string_view body) {
@@ -38,24 +34,6 @@ std::string FakePrograms::wait_for_release() const {
   // Also ends when the folder is gone, so a failed test leaves nothing running.
   return "while [ ! -e " + shell_quote((log_ / "release").string()) + " ] && [ -d " +
          shell_quote(log_.string()) + " ]; do sleep 0.02; done";
-}
-
-ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
-    : name_(std::move(name)) {
-  if (const char* old = std::getenv(name_.c_str())) old_ = std::string(old);
-  if (value) {
-    ::setenv(name_.c_str(), value->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (old_) {
-    ::setenv(name_.c_str(), old_->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
 }
 
 }  // namespace omb_desktop::testing

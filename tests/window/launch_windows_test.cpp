@@ -2,6 +2,7 @@
 #include "window/launch.h"
 
 #include "config/paths.h"
+#include "core/path.h"
 #include "support/fake_programs.h"
 #include "support/temp_dir.h"
 #include "support/wine_default_browser.h"
@@ -27,7 +28,7 @@ class WindowJobWindows : public ::testing::Test {
  protected:
   TempDir dir;
   FakePrograms fakes;
-  ScopedEnv path{"PATH", fakes.bin().string()};
+  ScopedEnv path{"PATH", core::native_bytes(fakes.bin())};
 
   [[nodiscard]] LaunchOptions options() const {
     LaunchOptions o;
@@ -72,7 +73,7 @@ TEST_F(WindowJobWindows, MsedgeOnPathIsTheWindowAndIsWaitedFor) {
       "--app=" + *address,
       "--window-size=480,800",
       "--class=ombrevale-desktop",
-      "--user-data-dir=" + (dir / "Ombrevale" / "browser-profile").string(),
+      "--user-data-dir=" + core::native_bytes(dir / "Ombrevale" / "browser-profile"),
       "--no-first-run",
       "--no-default-browser-check",
   };

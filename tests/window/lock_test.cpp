@@ -17,14 +17,19 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-std::string own_id() { return std::to_string(::getpid()) + "\n"; }
+std::string own_id() {
+  return std::to_string(::getpid()) + "\n";
+}
 
 TEST(DefaultLockPath, RuntimeFolderElseTemporaryFolderWithTheUserId) {
   EXPECT_EQ(default_lock_path_with(std::filesystem::path("/run/user/1000"), "/tmp", 1000),
             "/run/user/1000/ombrevale-desktop.lock");
-  EXPECT_EQ(default_lock_path_with(std::filesystem::path(""), "/tmp", 1000), "/tmp/ombrevale-desktop-1000.lock");
-  EXPECT_EQ(default_lock_path_with(std::nullopt, "/var/tmp", 0), "/var/tmp/ombrevale-desktop-0.lock");
-  EXPECT_EQ(default_lock_path_with(std::nullopt, "/tmp", 4294967295u), "/tmp/ombrevale-desktop-4294967295.lock");
+  EXPECT_EQ(default_lock_path_with(std::filesystem::path(""), "/tmp", 1000),
+            "/tmp/ombrevale-desktop-1000.lock");
+  EXPECT_EQ(default_lock_path_with(std::nullopt, "/var/tmp", 0),
+            "/var/tmp/ombrevale-desktop-0.lock");
+  EXPECT_EQ(default_lock_path_with(std::nullopt, "/tmp", 4294967295u),
+            "/tmp/ombrevale-desktop-4294967295.lock");
 }
 
 TEST(SingleInstanceLock, HeldUntilReleasedAndReusedAfterwards) {
@@ -111,7 +116,8 @@ TEST(SingleInstanceLock, ASymbolicLinkAtThePathIsRefusedAndItsTargetUntouched) {
   ASSERT_FALSE(lock.has_value());
   EXPECT_EQ(lock.error().kind, WindowError::Kind::Lock);
   const std::string reason = std::error_code(ELOOP, std::system_category()).message();
-  EXPECT_EQ(lock.error().message(), "failed to acquire single-instance lock at " + path.string() + ": " + reason);
+  EXPECT_EQ(lock.error().message(),
+            "failed to acquire single-instance lock at " + path.string() + ": " + reason);
   EXPECT_EQ(lock.error().causes(), (std::vector<std::string>{reason}));
   EXPECT_EQ(read_file(target), "keep me\n");
 }
@@ -146,7 +152,8 @@ TEST(SingleInstanceLock, AFolderThatCannotBeMadeIsALockError) {
   auto lock = SingleInstanceLock::acquire(path);
   ASSERT_FALSE(lock.has_value());
   EXPECT_EQ(lock.error().kind, WindowError::Kind::Lock);
-  EXPECT_TRUE(lock.error().message().starts_with("failed to acquire single-instance lock at " + path.string() + ": "));
+  EXPECT_TRUE(lock.error().message().starts_with("failed to acquire single-instance lock at " +
+                                                 path.string() + ": "));
   EXPECT_EQ(lock.error().causes().size(), 1u);
 }
 
@@ -160,7 +167,9 @@ TEST(SingleInstanceLock, ABareFileNameOpensInTheCurrentFolder) {
   }
   std::filesystem::current_path(before);
   EXPECT_EQ(read_file(dir / "ombrevale-desktop.lock"), own_id());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace
