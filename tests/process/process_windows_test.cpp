@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -168,35 +169,77 @@ TEST(StartChildWindows, WhatCannotStartIsSpawnNamingTheProgram) {
   EXPECT_TRUE(fakes.runs("prog").empty());
 }
 
+// Escapes %XX decoded: Wine's bridge to xdg-open writes some characters that way (a
+// blank, | < > ^), and the opener writes a double quote so; the resource is the same.
+std::string percent_decoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (text[i] == '%' && i + 2 < text.size() + 0 && hex(text[i + 1]) && hex(text[i + 2])) {
+      out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
 // The default-browser opener goes through the command interpreter; what reaches the
 // default browser (here Wine's bridge to xdg-open) is the address, whole and literal.
 TEST(InterpreterWindows, TheDefaultBrowserGetsEveryAddressWhole) {
   DefaultBrowserLog browser;
   if (!browser.available()) GTEST_SKIP() << "needs Wine's bridge to the Linux default browser";
-  struct Case {
-    std::string address;
-    std::string arrives;
-  };
-  const std::vector<Case> cases = {
-      {"https://example.org/?tv=1&app=desktop&profile=kid",
-       "https://example.org/?tv=1&app=desktop&profile=kid"},
-      {"https://example.org/a|b", "https://example.org/a|b"},
-      {"https://example.org/<a>", "https://example.org/<a>"},
-      {"https://example.org/^x^", "https://example.org/^x^"},
-      {"https://example.org/?q=%PATH%&r=100%&s=%%cd:~,%",
-       "https://example.org/?q=%PATH%&r=100%&s=%%cd:~,%"},
-      {"https://example.org/?q=\"&calc.exe&\"", "https://example.org/?q=%22&calc.exe&%22"},
-      {"https://example.org/a b", "https://example.org/a b"},
+  const std::string site = "https://example.org/" + browser.token();
+  const std::vector<std::string> cases = {
+      site + "?tv=1&app=desktop&profile=kid",
+      site + "/a|b",
+      site + "/<a>",
+      site + "/^x^",
+      // (Wine's bridge turns a "%" that starts no escape into something else, and
+      // expands %NAME%: the test below checks the interpreter's part in that.)
+      site + "?q=%25PATH%25&r=%41%42",
+      site + "?q=\"&calc.exe&\"",
+      site + "/a b",
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(cases[i].address);
-    auto started = start_detached(interpreter_start_command(cases[i].address));
+    SCOPED_TRACE(cases[i]);
+    auto started = start_detached(interpreter_start_command(cases[i]));
     ASSERT_TRUE(started.has_value()) << started.error().message();
     const auto seen = browser.wait_for(i + 1, 30s);
     ASSERT_EQ(seen.size(), i + 1)
         << "is tests/support/fake_xdg_open first on the Linux PATH (run through ctest)?";
-    EXPECT_EQ(seen[i], cases[i].arrives);
+    EXPECT_EQ(percent_decoded(seen[i]), percent_decoded(cases[i])) << seen[i];
   }
+}
+
+// Wine's shell expands %NAME% of defined variables in what it hands to xdg-open, after the
+// interpreter; so the interpreter's own reading is checked on its own, by echoing the
+// quoted address into a file.
+TEST(InterpreterWindows, ThePercentSignsOfTheQuotedAddressNeverExpand) {
+  TempDir dir;
+  const std::string address =
+      "https://example.org/?a=%PATH%&b=%cd%&c=%PATH:~0,2%&d=100%&e=%%cd:~,%";
+  const std::filesystem::path out = dir / "echo.txt";
+  std::wstring line = L"cmd /d /e:on /v:off /c echo " +
+                      std::filesystem::path(quote_for_interpreter(address)).wstring() + L">\"" +
+                      out.wstring() + L"\"";
+  wchar_t system[MAX_PATH + 1] = {};
+  ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+  const std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(::CreateProcessW(cmd.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                               nullptr, nullptr, &startup, &info));
+  ::WaitForSingleObject(info.hProcess, INFINITE);
+  ::CloseHandle(info.hProcess);
+  ::CloseHandle(info.hThread);
+  std::string echoed = testing::read_file(out);
+  while (!echoed.empty() &&
+         (echoed.back() == '\n' || echoed.back() == '\r' || echoed.back() == ' '))
+    echoed.pop_back();
+  EXPECT_EQ(echoed, "\"" + address + "\"");
 }
 
 TEST(InterpreterWindows, RunsFromComSpecOrTheSystemFolderNeverFromTheCurrentFolder) {
@@ -211,10 +254,10 @@ TEST(InterpreterWindows, RunsFromComSpecOrTheSystemFolderNeverFromTheCurrentFold
     // own interpreter still runs.
     ScopedEnv path("PATH", core::native_bytes(fakes.bin()));
     ScopedEnv comspec("ComSpec", "cmd.exe");
-    auto opened = open_in_browser("https://example.org/x?a=1&b=2");
+    const std::string address = "https://example.org/" + browser.token() + "?a=1&b=2";
+    auto opened = open_in_browser(address);
     ASSERT_TRUE(opened.has_value()) << opened.error().message();
-    EXPECT_EQ(browser.wait_for(1, 30s),
-              (std::vector<std::string>{"https://example.org/x?a=1&b=2"}));
+    EXPECT_EQ(browser.wait_for(1, 30s), (std::vector<std::string>{address}));
     EXPECT_TRUE(fakes.runs("cmd").empty());
   }
   std::filesystem::current_path(before);

@@ -1,49 +1,47 @@
 #include "support/wine_default_browser.h"
 
+#include "support/fake_programs.h"
+#include "support/temp_dir.h"
+
 #include <windows.h>
+
+#include <atomic>
+#include <filesystem>
 
 namespace omb_desktop::testing {
 
 namespace {
 
-// Wine's own export that names the Linux file behind a Windows path; absent on Windows.
-std::optional<std::string> unix_path(const std::filesystem::path& path) {
-  using Convert = char*(__cdecl*)(const wchar_t*);
-  HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-  if (kernel == nullptr) return std::nullopt;
-  auto convert = reinterpret_cast<Convert>(
-      reinterpret_cast<void*>(::GetProcAddress(kernel, "wine_get_unix_file_name")));
-  if (convert == nullptr) return std::nullopt;
-  char* name = convert(path.c_str());
-  if (name == nullptr) return std::nullopt;
-  std::string out(name);
-  ::HeapFree(::GetProcessHeap(), 0, name);
-  return out;
-}
+const std::filesystem::path kLog = R"(C:\omb-fake-xdg-open.log)";
 
-std::vector<std::string> split_nul(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\0', start);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
+// Wine's kernel32 exports functions of its own; Windows' does not.
+bool under_wine() {
+  HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+  return kernel != nullptr && ::GetProcAddress(kernel, "wine_get_unix_file_name") != nullptr;
 }
 
 }  // namespace
 
-DefaultBrowserLog::DefaultBrowserLog() : log_(dir_ / "xdg-open.log") {
-  if (auto target = unix_path(log_))
-    env_ = std::make_unique<ScopedEnv>("OMB_FAKE_XDG_OPEN_LOG", *target);
+DefaultBrowserLog::DefaultBrowserLog() : available_(under_wine()) {
+  static std::atomic<unsigned> count{0};
+  token_ = "omb" + std::to_string(::GetCurrentProcessId()) + "x" + std::to_string(++count) + "x" +
+           std::to_string(::GetTickCount64());
 }
 
 std::vector<std::string> DefaultBrowserLog::addresses() const {
   std::error_code ec;
-  if (!std::filesystem::exists(log_, ec)) return {};
-  return split_nul(read_file(log_));
+  if (!std::filesystem::exists(kLog, ec)) return {};
+  const std::string text = read_file(kLog);
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\0', start);
+    if (end == std::string::npos) break;  // still being written
+    std::string address = text.substr(start, end - start);
+    if (address.find(token_) != std::string::npos) out.push_back(std::move(address));
+    start = end + 1;
+  }
+  return out;
 }
 
 std::vector<std::string> DefaultBrowserLog::wait_for(std::size_t count,

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <future>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace omb_desktop::window {
@@ -47,6 +49,8 @@ TEST_F(WindowJobWindows, MsedgeOnPathIsTheWindowAndIsWaitedFor) {
   fakes.add_recorder("chrome");
   LaunchOptions o = options();
   o.width = 100;
+  LaunchOptions other = o;
+  other.config_path = dir / "Other" / "desktop.json";
   auto settings = site();
   auto first = std::async(std::launch::async, [&] {
     auto own = settings;
@@ -55,8 +59,13 @@ TEST_F(WindowJobWindows, MsedgeOnPathIsTheWindowAndIsWaitedFor) {
   // No lock on Windows: a second window starts while the first one is open.
   auto second = std::async(std::launch::async, [&] {
     auto own = settings;
-    return launch(own, o);
+    return launch(own, other);
   });
+  // Whatever happens below, the fake browsers end before the launches are waited for.
+  struct Release {
+    const FakePrograms& fakes;
+    ~Release() { fakes.release(); }
+  } release_at_end{fakes};
   const auto runs = fakes.wait_for_runs("msedge", 2, 20s);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(first.wait_for(300ms), std::future_status::timeout);  // waits for the window
@@ -73,16 +82,24 @@ TEST_F(WindowJobWindows, MsedgeOnPathIsTheWindowAndIsWaitedFor) {
       "--app=" + *address,
       "--window-size=480,800",
       "--class=ombrevale-desktop",
-      "--user-data-dir=" + core::native_bytes(dir / "Ombrevale" / "browser-profile"),
+      "",  // the profile folder beside each one's settings, below
       "--no-first-run",
       "--no-default-browser-check",
   };
-  for (const auto& run : runs) {
+  std::set<std::string> profiles;
+  for (auto run : runs) {
     EXPECT_EQ(run.first_word, "msedge");  // the candidate as written, not the file found
+    ASSERT_EQ(run.args.size(), expected.size());
+    profiles.insert(std::exchange(run.args[3], ""));
     EXPECT_EQ(run.args, expected);
     EXPECT_EQ(run.streams, (std::vector<std::string>{"NUL", "NUL", "NUL"}));
     EXPECT_TRUE(run.descriptors.empty());
   }
+  EXPECT_EQ(profiles,
+            (std::set<std::string>{
+                "--user-data-dir=" + core::native_bytes(dir / "Ombrevale" / "browser-profile"),
+                "--user-data-dir=" + core::native_bytes(dir / "Other" / "browser-profile"),
+            }));
   EXPECT_TRUE(fakes.runs("chrome").empty());
   // The width override was stored before the window opened.
   EXPECT_NE(testing::read_file(o.config_path).find("\"width\": 480"), std::string::npos);
@@ -92,7 +109,7 @@ TEST_F(WindowJobWindows, WithoutABrowserTheDefaultBrowserOpensTheSiteAndTheJobEn
   DefaultBrowserLog browser;
   if (!browser.available()) GTEST_SKIP() << "needs Wine's bridge to the Linux default browser";
   auto settings = site();
-  settings.profile = "kid %PATH% \"q\" & <^|>";
+  settings.profile = browser.token() + " & <^|>";
   LaunchOptions o = options();
   o.tv = true;
   auto launched = launch(settings, o);
