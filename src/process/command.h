@@ -13,9 +13,11 @@ struct Command {
   // True when the starter waits for the program to end (the desktop window); openers and
   // players are let go at once.
   bool wait_for_exit = false;
-  // Windows: the arguments are already written in the command interpreter's own syntax
-  // and go onto the command line as they stand (see windows_command_line).
-  bool verbatim_args = false;
+  // Windows: the program is the system's command interpreter. It runs from its own file
+  // (see interpreter_path), never from a search that a file of the same name in the
+  // current folder could win, and its arguments are already written in its own syntax, so
+  // they go onto the command line as they stand (see windows_command_line).
+  bool interpreter = false;
 
   bool operator==(const Command&) const = default;
 };

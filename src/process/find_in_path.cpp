@@ -1,6 +1,7 @@
 #include "process/find_in_path.h"
 
 #include "core/environment.h"
+#include "core/path.h"
 
 #include <system_error>
 #include <vector>
@@ -11,16 +12,12 @@ namespace {
 
 using core::Platform;
 
-bool is_windows_separator(char c) { return c == '\\' || c == '/'; }
+bool is_windows_separator(char c) {
+  return c == '\\' || c == '/';
+}
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Windows absolute paths: a drive with a root ("C:\", "C:/") or a UNC path ("\\server").
-bool is_windows_absolute(std::string_view name) {
-  if (name.size() >= 3 && is_ascii_letter(name[0]) && name[1] == ':' && is_windows_separator(name[2])) {
-    return true;
-  }
-  return name.size() >= 2 && is_windows_separator(name[0]) && is_windows_separator(name[1]);
+bool is_ascii_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool tested_as_it_stands(std::string_view name, Platform platform) {
@@ -68,18 +65,29 @@ std::filesystem::path join(std::string_view dir, std::string_view name, Platform
   std::string out(dir);
   if (!out.empty()) {
     const char last = out.back();
-    const bool has_separator = platform == Platform::Windows ? is_windows_separator(last) : last == '/';
+    const bool has_separator =
+        platform == Platform::Windows ? is_windows_separator(last) : last == '/';
     if (!has_separator) out.push_back(platform == Platform::Windows ? '\\' : '/');
   } else if (platform != Platform::Windows) {
     out = "./";
   }
   out.append(name);
-  return std::filesystem::path(out);
+  return core::path_from_native_bytes(out);
 }
 
-bool ends_with_exe(std::string_view name) { return name.ends_with(".exe"); }
+bool ends_with_exe(std::string_view name) {
+  return name.ends_with(".exe");
+}
 
 }  // namespace
+
+bool is_windows_absolute(std::string_view path) {
+  if (path.size() >= 3 && is_ascii_letter(path[0]) && path[1] == ':' &&
+      is_windows_separator(path[2])) {
+    return true;
+  }
+  return path.size() >= 2 && is_windows_separator(path[0]) && is_windows_separator(path[1]);
+}
 
 bool exists_as_file(const std::filesystem::path& path) {
   std::error_code ec;
@@ -93,7 +101,7 @@ std::optional<std::filesystem::path> find_in_path(std::string_view name, Platfor
   // report a different program.
   if (name.find('\0') != std::string_view::npos) return std::nullopt;
   if (tested_as_it_stands(name, platform)) {
-    std::filesystem::path candidate{std::string(name)};
+    std::filesystem::path candidate = core::path_from_native_bytes(name);
     if (is_file(candidate)) return candidate;
     return std::nullopt;
   }

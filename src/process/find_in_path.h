@@ -18,6 +18,10 @@ using FileTest = std::function<bool(const std::filesystem::path&)>;
 // The file system's answer (std::filesystem status, links followed).
 [[nodiscard]] bool exists_as_file(const std::filesystem::path& path);
 
+// Whether `path` is a full Windows path: a drive with a root ("C:\", "C:/") or a UNC
+// path ("\\server").
+[[nodiscard]] bool is_windows_absolute(std::string_view path);
+
 // The path from which `name` would run, or nothing.
 //
 // Windows: a name that is absolute or contains a backslash is tested as it stands.

@@ -22,10 +22,6 @@ constexpr std::array<MediaPlayer, 4> kMediaPlayers = {{
     {"iina", {}},
 }};
 
-std::expected<void, ProcessError> start(const Command& command) {
-  return start_detached(command.program, command.args);
-}
-
 }  // namespace
 
 std::expected<std::string, ProcessError> web_address(std::string_view address) {
@@ -51,10 +47,12 @@ Command browser_opener_command(core::Platform platform, std::string_view address
 std::expected<void, ProcessError> open_in_browser(std::string_view address) {
   auto checked = web_address(address);
   if (!checked) return std::unexpected(std::move(checked.error()));
-  return start(browser_opener_command(core::current_platform(), *checked));
+  return start_detached(browser_opener_command(core::current_platform(), *checked));
 }
 
-std::span<const MediaPlayer> media_players() { return kMediaPlayers; }
+std::span<const MediaPlayer> media_players() {
+  return kMediaPlayers;
+}
 
 std::string media_player_names() {
   std::string names;
@@ -81,7 +79,8 @@ std::expected<bool, ProcessError> spawn_local_media_player(std::string_view stre
   const auto command = media_player_command(
       stream, [](std::string_view name) { return find_in_path(name).has_value(); });
   if (!command) return false;
-  if (auto started = start(*command); !started) return std::unexpected(std::move(started.error()));
+  if (auto started = start_detached(*command); !started)
+    return std::unexpected(std::move(started.error()));
   return true;
 }
 

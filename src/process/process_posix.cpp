@@ -15,7 +15,9 @@ namespace omb_desktop::process {
 
 namespace {
 
-std::error_code os_error(int err) { return {err, std::system_category()}; }
+std::error_code os_error(int err) {
+  return {err, std::system_category()};
+}
 
 bool holds_nul(const std::string& text) {
   return text.find('\0') != std::string::npos;
@@ -40,9 +42,12 @@ class SpawnSetup {
     if ((error_ = posix_spawnattr_init(&attr_)) != 0) return;
     attr_ready_ = true;
     // No terminal traffic: all three standard streams on the null device.
-    if ((error_ = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0)) != 0) return;
-    if ((error_ = posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0)) != 0) return;
-    if ((error_ = posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0)) != 0) return;
+    if ((error_ = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0)) != 0)
+      return;
+    if ((error_ = posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0)) != 0)
+      return;
+    if ((error_ = posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0)) != 0)
+      return;
     // And nothing else: no descriptor of this program (the catalogue connection, the HTTP
     // client's own, whatever this program inherited) reaches the child.
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
@@ -75,7 +80,9 @@ class SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-  [[nodiscard]] int error() const { return error_; }
+  [[nodiscard]] int error() const {
+    return error_;
+  }
 
   // 0 and the child's id, or the error number.
   int spawn(pid_t& pid) const {
@@ -104,9 +111,9 @@ std::optional<ChildEnd> wait_pid(pid_t pid) {
 
 }  // namespace
 
-std::expected<Child, ProcessError> start_child(const std::string& program,
-                                               const std::vector<std::string>& args) {
-  const SpawnSetup setup(program, args, false);
+std::expected<Child, ProcessError> start_child(const Command& command) {
+  const std::string& program = command.program;
+  const SpawnSetup setup(program, command.args, false);
   if (setup.error() != 0)
     return std::unexpected(ProcessError::spawn(program, os_error(setup.error())));
   pid_t pid = -1;
@@ -120,19 +127,28 @@ std::optional<ChildEnd> wait_for_child(Child child) {
   return wait_pid(static_cast<pid_t>(child.id));
 }
 
-std::expected<void, ProcessError> start_detached(const std::string& program,
-                                                 const std::vector<std::string>& args) {
+std::expected<void, ProcessError> start_detached(const Command& command) {
+  const std::string& program = command.program;
   const auto failed = [&program](int err) {
     return std::unexpected(ProcessError::spawn(program, os_error(err)));
   };
-  const SpawnSetup setup(program, args, true);
+  const SpawnSetup setup(program, command.args, true);
   if (setup.error() != 0) return failed(setup.error());
 
   // An intermediate process starts the program and ends at once; the program is then
   // adopted by the system's reaper instead of waiting on us. The intermediate reports
-  // the start's outcome through a pipe.
+  // the start's outcome through a pipe. Its ends are marked close-on-exec right after
+  // they are made: this program has one thread, so no other start can come in between.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return failed(errno);
+  if (::pipe(report) != 0) return failed(errno);
+  for (const int end : report) {
+    if (::fcntl(end, F_SETFD, FD_CLOEXEC) != 0) {
+      const int err = errno;
+      ::close(report[0]);
+      ::close(report[1]);
+      return failed(err);
+    }
+  }
   const pid_t intermediate = ::fork();
   if (intermediate < 0) {
     const int err = errno;

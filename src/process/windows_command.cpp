@@ -1,5 +1,7 @@
 #include "process/windows_command.h"
 
+#include "process/find_in_path.h"
+
 #include <fmt/format.h>
 
 namespace omb_desktop::process {
@@ -29,7 +31,15 @@ Command interpreter_start_command(std::string_view address) {
   return Command{.program = "cmd",
                  .args = interpreter_start_args(address),
                  .wait_for_exit = false,
-                 .verbatim_args = true};
+                 .interpreter = true};
+}
+
+std::string interpreter_path(const std::optional<std::string>& comspec,
+                             std::string_view system_dir) {
+  if (comspec && is_windows_absolute(*comspec)) return *comspec;
+  std::string path(system_dir);
+  if (!path.empty() && path.back() != '\\' && path.back() != '/') path.push_back('\\');
+  return path + "cmd.exe";
 }
 
 std::string quote_windows_argument(std::string_view arg) {
@@ -55,11 +65,21 @@ std::string quote_windows_argument(std::string_view arg) {
   return out;
 }
 
-std::string windows_command_line(const Command& command) {
-  std::string line = quote_windows_argument(command.program);
+std::optional<std::string> windows_command_line(const Command& command) {
+  const auto holds_nul = [](std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+  };
+  if (holds_nul(command.program) || command.program.find('"') != std::string::npos)
+    return std::nullopt;
+  // The first word knows no escapes: quotes around it when it is empty or has a blank.
+  std::string line =
+      command.program.empty() || command.program.find_first_of(" \t") != std::string::npos
+          ? "\"" + command.program + "\""
+          : command.program;
   for (const std::string& arg : command.args) {
+    if (holds_nul(arg)) return std::nullopt;
     line.push_back(' ');
-    line += command.verbatim_args ? arg : quote_windows_argument(arg);
+    line += command.interpreter ? arg : quote_windows_argument(arg);
   }
   return line;
 }

@@ -6,6 +6,7 @@
 // opens is written for those rules.
 #include "process/command.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,14 +26,26 @@ namespace omb_desktop::process {
 // and the quoted address. They are written in the interpreter's syntax (verbatim).
 [[nodiscard]] std::vector<std::string> interpreter_start_args(std::string_view address);
 
-// The whole command for that: program "cmd", the arguments above, verbatim, not waited for.
+// The whole command for that: program "cmd", the interpreter, the arguments above as they
+// stand, not waited for.
 [[nodiscard]] Command interpreter_start_command(std::string_view address);
 
-// One argument quoted by the C runtime's rules (as CommandLineToArgvW splits it back).
+// The file the interpreter runs from: %ComSpec% (`comspec`) when it names a full path,
+// else cmd.exe in the system folder (`system_dir`). A relative %ComSpec% is not used: it
+// would be looked up from the current folder.
+[[nodiscard]] std::string interpreter_path(const std::optional<std::string>& comspec,
+                                           std::string_view system_dir);
+
+// One argument quoted by the C runtime's rules (as CommandLineToArgvW splits it back):
+// in double quotes when it is empty or holds a blank, a tab or a quote; inside them a
+// quote is escaped with a backslash, and backslashes are doubled where a quote follows.
 [[nodiscard]] std::string quote_windows_argument(std::string_view arg);
 
-// The command line CreateProcess receives for `command`: the program and every argument
-// quoted by the C runtime's rules, or, for verbatim arguments, the arguments as they stand.
-[[nodiscard]] std::string windows_command_line(const Command& command);
+// The command line CreateProcess receives for `command`: the program as the first word
+// (split by the rule for the first word: up to the next blank, or between two quotes, with
+// no escapes), then every argument quoted by the C runtime's rules, or, for the
+// interpreter, the arguments as they stand. Nothing when no command line carries it: a
+// NUL anywhere, or a double quote in the program.
+[[nodiscard]] std::optional<std::string> windows_command_line(const Command& command);
 
 }  // namespace omb_desktop::process

@@ -13,7 +13,8 @@ namespace {
 // A DRM render node (/dev/dri/renderD128 and so on) is what VA-API decodes through.
 bool has_render_node() {
   std::error_code ec;
-  for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end;
+       it.increment(ec)) {
     if (it->path().filename().native().starts_with("renderD")) return true;
   }
   return false;

@@ -9,7 +9,9 @@
 
 namespace omb_desktop::window {
 
-bool uses_single_instance_lock(core::Platform platform) { return platform == core::Platform::Linux; }
+bool uses_single_instance_lock(core::Platform platform) {
+  return platform == core::Platform::Linux;
+}
 
 std::expected<void, WindowError> check_graphical_session(
     core::Platform platform, const std::optional<std::string>& display,
@@ -30,7 +32,8 @@ std::expected<void, WindowError> judge_window_end(std::string_view program,
   return {};
 }
 
-std::expected<void, WindowError> launch(config::DesktopConfig& settings, const LaunchOptions& options) {
+std::expected<void, WindowError> launch(config::DesktopConfig& settings,
+                                        const LaunchOptions& options) {
   // The overrides become the stored defaults before anything can fail further on.
   apply_launch_overrides(settings, options);
   if (auto saved = settings.save_to(options.config_path); !saved) {
@@ -54,12 +57,12 @@ std::expected<void, WindowError> launch(config::DesktopConfig& settings, const L
   if (!command) return std::unexpected(std::move(command.error()));
 
   if (!command->wait_for_exit) {
-    if (auto started = process::start_detached(command->program, command->args); !started) {
+    if (auto started = process::start_detached(*command); !started) {
       return std::unexpected(WindowError::from_process(std::move(started.error())));
     }
     return {};
   }
-  auto child = process::start_child(command->program, command->args);
+  auto child = process::start_child(*command);
   if (!child) return std::unexpected(WindowError::from_process(std::move(child.error())));
   return judge_window_end(command->program, process::wait_for_child(*child));
 }

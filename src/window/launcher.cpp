@@ -17,15 +17,11 @@ namespace {
 
 using core::Platform;
 
-// The profile folder as the browser receives it. Where paths are byte strings the bytes
-// go through unchanged, so a folder whose name is not UTF-8 is still the one beside the
-// settings file; elsewhere the path is shown as text.
+// The profile folder as the browser receives it: the path's native string as the program
+// carries it, so that a folder whose name is not valid Unicode is still the one beside the
+// settings file.
 std::string path_argument(const std::filesystem::path& path) {
-  if constexpr (std::is_same_v<std::filesystem::path::value_type, char>) {
-    return path.native();
-  } else {
-    return core::display_path(path);
-  }
+  return core::native_bytes(path);
 }
 
 enum class LauncherKind { Browser, DesktopShell };
@@ -61,8 +57,9 @@ void apply_launch_overrides(config::DesktopConfig& settings, const LaunchOptions
 }
 
 std::vector<std::string> build_chromium_args(std::string_view address, std::uint32_t width,
-                                             std::uint32_t height, const std::filesystem::path& profile_dir,
-                                             bool vaapi, bool wayland) {
+                                             std::uint32_t height,
+                                             const std::filesystem::path& profile_dir, bool vaapi,
+                                             bool wayland) {
   std::vector<std::string> args = {
       fmt::format("--app={}", address),
       fmt::format("--window-size={},{}", width, height),
@@ -130,16 +127,21 @@ std::vector<std::string> fixed_launcher_candidates(Platform platform) {
       };
     case Platform::Linux:
       return {
-          "microsoft-edge-stable", "microsoft-edge", "google-chrome-stable", "google-chrome",
-          "brave-browser",         "brave",          "chromium",             "chromium-browser",
+          "microsoft-edge-stable",
+          "microsoft-edge",
+          "google-chrome-stable",
+          "google-chrome",
+          "brave-browser",
+          "brave",
+          "chromium",
+          "chromium-browser",
       };
   }
   return {};
 }
 
-std::expected<WindowCommand, WindowError> resolve_window_command(const config::DesktopConfig& settings,
-                                                                 const LaunchOptions& options,
-                                                                 const LauncherHost& host) {
+std::expected<WindowCommand, WindowError> resolve_window_command(
+    const config::DesktopConfig& settings, const LaunchOptions& options, const LauncherHost& host) {
   // The window opens as the launch would store it: with the size and TV overrides.
   config::DesktopConfig effective = settings;
   apply_launch_overrides(effective, options);
@@ -155,7 +157,8 @@ std::expected<WindowCommand, WindowError> resolve_window_command(const config::D
   for (Candidate& candidate : candidates(settings, host)) {
     if (!process::find_in_path(candidate.program, host.platform, host.path_env, host.is_file))
       continue;
-    WindowCommand command{.program = std::move(candidate.program), .args = {}, .wait_for_exit = true};
+    WindowCommand command{
+        .program = std::move(candidate.program), .args = {}, .wait_for_exit = true};
     command.args = candidate.kind == LauncherKind::DesktopShell
                        ? build_desktop_shell_args(*address, width, height, profile_dir)
                        : build_chromium_args(*address, width, height, profile_dir,
@@ -166,8 +169,8 @@ std::expected<WindowCommand, WindowError> resolve_window_command(const config::D
   return std::unexpected(WindowError::no_launcher_found());
 }
 
-std::expected<WindowCommand, WindowError> resolve_window_command(const config::DesktopConfig& settings,
-                                                                 const LaunchOptions& options) {
+std::expected<WindowCommand, WindowError> resolve_window_command(
+    const config::DesktopConfig& settings, const LaunchOptions& options) {
   return resolve_window_command(settings, options, current_host());
 }
 

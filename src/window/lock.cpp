@@ -23,8 +23,9 @@ std::error_code lock_of_another_user() {
   return {1, category};
 }
 
-std::filesystem::path default_lock_path_with(const std::optional<std::filesystem::path>& runtime_dir,
-                                             const std::filesystem::path& temp_dir, std::uint32_t user_id) {
+std::filesystem::path default_lock_path_with(
+    const std::optional<std::filesystem::path>& runtime_dir, const std::filesystem::path& temp_dir,
+    std::uint32_t user_id) {
   if (runtime_dir && !runtime_dir->empty()) return *runtime_dir / "ombrevale-desktop.lock";
   return temp_dir / fmt::format("ombrevale-desktop-{}.lock", user_id);
 }
@@ -44,6 +45,8 @@ SingleInstanceLock& SingleInstanceLock::operator=(SingleInstanceLock&& other) no
   return *this;
 }
 
-SingleInstanceLock::~SingleInstanceLock() { close(); }
+SingleInstanceLock::~SingleInstanceLock() {
+  close();
+}
 
 }  // namespace omb_desktop::window

@@ -26,7 +26,8 @@ std::filesystem::path default_lock_path() {
   return default_lock_path_with(runtime_dir, temp_dir, static_cast<std::uint32_t>(::getuid()));
 }
 
-std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(const std::filesystem::path& path) {
+std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(
+    const std::filesystem::path& path) {
   const std::filesystem::path parent = path.parent_path();
   if (!parent.empty()) {
     std::error_code ec;

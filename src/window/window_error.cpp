@@ -20,7 +20,9 @@ WindowError WindowError::already_running(std::filesystem::path lock_path) {
   return e;
 }
 
-WindowError WindowError::no_launcher_found() { return WindowError{.kind = Kind::NoLauncherFound}; }
+WindowError WindowError::no_launcher_found() {
+  return WindowError{.kind = Kind::NoLauncherFound};
+}
 
 WindowError WindowError::lock(std::filesystem::path lock_path, std::error_code error) {
   WindowError e{.kind = Kind::Lock};

@@ -1,7 +1,5 @@
 #include "process/find_in_path.h"
 
-#include "support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -46,7 +44,8 @@ TEST(FindInPath, WindowsSearchOrderSuffixAndQuotedEntries) {
       {"msedge",
        {R"(C:\Odd;Dir\msedge.exe)", R"(C:\Bin\msedge)"},
        R"(C:\Odd;Dir\msedge.exe)",
-       {R"(C:\Tools\msedge)", R"(C:\Tools\msedge.exe)", R"(C:\Odd;Dir\msedge)", R"(C:\Odd;Dir\msedge.exe)"}},
+       {R"(C:\Tools\msedge)", R"(C:\Tools\msedge.exe)", R"(C:\Odd;Dir\msedge)",
+        R"(C:\Odd;Dir\msedge.exe)"}},
       {"msedge",
        {R"(C:\Tools\msedge)", R"(C:\Tools\msedge.exe)"},
        R"(C:\Tools\msedge)",
@@ -62,7 +61,10 @@ TEST(FindInPath, WindowsSearchOrderSuffixAndQuotedEntries) {
        {R"(C:\Tools\CHROME.EXE)", R"(C:\Tools\CHROME.EXE.exe)", R"(C:\Odd;Dir\CHROME.EXE)",
         R"(C:\Odd;Dir\CHROME.EXE.exe)", R"(C:\Bin\CHROME.EXE)", R"(C:\Bin\CHROME.EXE.exe)"}},
       // Shorter than ".exe" itself: the suffix is still added.
-      {"vl", {R"(C:\Tools\vl.exe)"}, R"(C:\Tools\vl.exe)", {R"(C:\Tools\vl)", R"(C:\Tools\vl.exe)"}},
+      {"vl",
+       {R"(C:\Tools\vl.exe)"},
+       R"(C:\Tools\vl.exe)",
+       {R"(C:\Tools\vl)", R"(C:\Tools\vl.exe)"}},
       // Absolute names and names with a backslash are tested as they stand, nothing else.
       {R"(C:\Program Files\Google\Chrome\Application\chrome.exe)",
        {R"(C:\Program Files\Google\Chrome\Application\chrome.exe)"},
@@ -72,7 +74,9 @@ TEST(FindInPath, WindowsSearchOrderSuffixAndQuotedEntries) {
       {"D:/Apps/mpv", {}, std::nullopt, {"D:/Apps/mpv"}},
       {R"(\\server\share\msedge)", {}, std::nullopt, {R"(\\server\share\msedge)"}},
       // A forward slash alone does not make a name stand by itself.
-      {"apps/mpv", {R"(C:\Bin\apps/mpv.exe)"}, R"(C:\Bin\apps/mpv.exe)",
+      {"apps/mpv",
+       {R"(C:\Bin\apps/mpv.exe)"},
+       R"(C:\Bin\apps/mpv.exe)",
        {R"(C:\Tools\apps/mpv)", R"(C:\Tools\apps/mpv.exe)", R"(C:\Odd;Dir\apps/mpv)",
         R"(C:\Odd;Dir\apps/mpv.exe)", R"(C:\Bin\apps/mpv)", R"(C:\Bin\apps/mpv.exe)"}},
   };
@@ -110,32 +114,6 @@ TEST(FindInPath, PosixSearchPathEmptyEntriesAndNoSuffix) {
   EXPECT_EQ(find(fs, R"(a\b)", Platform::Linux, "/x"), std::nullopt);
   EXPECT_EQ(find(fs, "bin/vlc", Platform::Linux, "/opt"), std::nullopt);
   EXPECT_EQ(fs.asked, (std::vector<std::string>{R"(/x/a\b)", "bin/vlc"}));
-}
-
-TEST(FindInPath, RealFilesFollowLinksAndSkipFoldersAndBrokenLinks) {
-  testing::TempDir dir;
-  for (const char* d : {"a", "b", "c", "d"}) std::filesystem::create_directories(dir / d);
-  std::filesystem::create_directories(dir / "a" / "chromium");  // a folder is not a hit
-  std::filesystem::create_symlink(dir / "nowhere", dir / "b" / "chromium");  // nor a broken link
-  testing::write_file(dir / "real-chromium", "");
-  std::filesystem::create_symlink(dir / "real-chromium", dir / "c" / "chromium");  // a link to a file is
-  testing::write_file(dir / "d" / "chromium", "");
-  const std::string path = (dir / "a").string() + ":" + (dir / "b").string() + ":" + (dir / "c").string() +
-                           ":" + (dir / "d").string();
-
-  EXPECT_EQ(find_in_path("chromium", Platform::Linux, path), dir / "c" / "chromium");
-  EXPECT_EQ(find_in_path("brave", Platform::Linux, path), std::nullopt);
-  EXPECT_EQ(find_in_path((dir / "c" / "chromium").string(), Platform::Linux, std::nullopt),
-            dir / "c" / "chromium");
-  EXPECT_EQ(find_in_path((dir / "a" / "chromium").string(), Platform::Linux, path), std::nullopt);
-  // Beneath a file, asking fails (not a directory): a miss, not an error.
-  EXPECT_EQ(find_in_path("x", Platform::Linux, (dir / "real-chromium").string()), std::nullopt);
-  // A name with a NUL in it is a miss, not the program named by the text before the NUL.
-  using namespace std::string_literals;
-  for (const std::string& name :
-       {"chromium\0-evil"s, (dir / "d" / "chromium").string() + "\0x"s, "\0"s}) {
-    EXPECT_EQ(find_in_path(name, Platform::Linux, path), std::nullopt) << name.size();
-  }
 }
 
 }  // namespace

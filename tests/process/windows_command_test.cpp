@@ -101,14 +101,17 @@ CmdReading read_like_cmd(std::string_view command, const std::map<std::string, s
 }
 
 TEST(InterpreterStart, EveryInterpreterCharacterInTheAddressStaysLiteral) {
-  const std::map<std::string, std::string> env = {
-      {"PATH", R"(C:\Windows)"}, {"cd", R"(C:\Users\me)"}, {"OS", "Windows_NT"}, {"PATH^", "caret"}};
+  const std::map<std::string, std::string> env = {{"PATH", R"(C:\Windows)"},
+                                                  {"cd", R"(C:\Users\me)"},
+                                                  {"OS", "Windows_NT"},
+                                                  {"PATH^", "caret"}};
   struct Case {
     std::string address;
     std::string arrives;  // what start receives, quotes removed
   };
   const std::vector<Case> cases = {
-      {"https://example.org/?tv=1&app=desktop&profile=kid+1", "https://example.org/?tv=1&app=desktop&profile=kid+1"},
+      {"https://example.org/?tv=1&app=desktop&profile=kid+1",
+       "https://example.org/?tv=1&app=desktop&profile=kid+1"},
       {"https://example.org/a|b", "https://example.org/a|b"},
       {"https://example.org/<a>", "https://example.org/<a>"},
       {"https://example.org/^x^", "https://example.org/^x^"},
@@ -139,10 +142,27 @@ TEST(InterpreterStart, CommandIsNotWaitedForAndItsLineIsVerbatim) {
   const Command command = interpreter_start_command("https://example.org/?tv=1&app=desktop");
   EXPECT_EQ(command.program, "cmd");
   EXPECT_FALSE(command.wait_for_exit);
-  EXPECT_TRUE(command.verbatim_args);
-  EXPECT_EQ(quote_for_interpreter("https://example.org/?q=50%&r=1"), "\"https://example.org/?q=50%%cd:~,%&r=1\"");
+  EXPECT_TRUE(command.interpreter);
+  EXPECT_EQ(quote_for_interpreter("https://example.org/?q=50%&r=1"),
+            "\"https://example.org/?q=50%%cd:~,%&r=1\"");
   EXPECT_EQ(windows_command_line(command),
             R"(cmd /d /e:on /v:off /c start "" "https://example.org/?tv=1&app=desktop")");
+}
+
+TEST(InterpreterPath, AFullComSpecElseCmdInTheSystemFolder) {
+  const std::string system = R"(C:\Windows\system32)";
+  EXPECT_EQ(interpreter_path(R"(D:\Shells\cmd.exe)", system), R"(D:\Shells\cmd.exe)");
+  EXPECT_EQ(interpreter_path(R"(\\server\share\cmd.exe)", system), R"(\\server\share\cmd.exe)");
+  // Unset, empty or relative: a relative one would be looked up from the current folder.
+  for (const std::optional<std::string>& comspec :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>("cmd.exe"), std::optional<std::string>(R"(tools\cmd.exe)"),
+        std::optional<std::string>("C:cmd.exe")}) {
+    EXPECT_EQ(interpreter_path(comspec, system), R"(C:\Windows\system32\cmd.exe)")
+        << comspec.value_or("(unset)");
+  }
+  EXPECT_EQ(interpreter_path(std::nullopt, R"(C:\Windows\system32\)"),
+            R"(C:\Windows\system32\cmd.exe)");
 }
 
 TEST(WindowsCommandLine, OtherProgramsGetTheCRuntimeQuoting) {
@@ -151,10 +171,16 @@ TEST(WindowsCommandLine, OtherProgramsGetTheCRuntimeQuoting) {
       {"", R"("")"},
       {"a b", R"("a b")"},
       {R"(C:\no\spaces)", R"(C:\no\spaces)"},
+      {R"(C:\trailing\)", R"(C:\trailing\)"},  // no quote follows: plain text
       {R"(C:\dir with space\)", R"("C:\dir with space\\")"},
+      {R"(C:\dir with space\\)", R"("C:\dir with space\\\\")"},
       {R"(say "hi")", R"("say \"hi\"")"},
       {R"(a\"b)", R"("a\\\"b")"},
+      {R"(a\\"b c)", R"("a\\\\\"b c")"},
+      {R"(")", R"("\"")"},
       {"tab\there", "\"tab\there\""},
+      {"a&b|c<d>e^f%PATH%", "a&b|c<d>e^f%PATH%"},  // no interpreter reads this line
+      {"Gr\u00fc\u00dfe \u6771\u4eac", "\"Gr\u00fc\u00dfe \u6771\u4eac\""},
   };
   for (const auto& [arg, quoted] : cases) EXPECT_EQ(quote_windows_argument(arg), quoted) << arg;
 
@@ -162,9 +188,29 @@ TEST(WindowsCommandLine, OtherProgramsGetTheCRuntimeQuoting) {
                         .args = {"--app=https://example.org/?a=1&b=2",
                                  R"(--user-data-dir=C:\Users\A B\Ombrevale\browser-profile)"},
                         .wait_for_exit = true};
-  EXPECT_EQ(windows_command_line(browser),
-            R"("C:\Program Files\Microsoft\Edge\Application\msedge.exe" --app=https://example.org/?a=1&b=2 )"
-            R"("--user-data-dir=C:\Users\A B\Ombrevale\browser-profile")");
+  EXPECT_EQ(
+      windows_command_line(browser),
+      R"("C:\Program Files\Microsoft\Edge\Application\msedge.exe" --app=https://example.org/?a=1&b=2 )"
+      R"("--user-data-dir=C:\Users\A B\Ombrevale\browser-profile")");
+  EXPECT_EQ(windows_command_line(Command{.program = "msedge", .args = {"", "x y", "z"}}),
+            R"(msedge "" "x y" z)");
+}
+
+TEST(WindowsCommandLine, TheProgramIsTheFirstWordWhichKnowsNoEscapes) {
+  // The first word ends at the next quote, so backslashes before it stay as they are.
+  EXPECT_EQ(windows_command_line(Command{.program = R"(C:\dir with space\)", .args = {"a"}}),
+            R"("C:\dir with space\" a)");
+  EXPECT_EQ(windows_command_line(Command{.program = R"(C:\Tools\)"}), R"(C:\Tools\)");
+  EXPECT_EQ(windows_command_line(Command{.program = ""}), R"("")");
+  // What no command line can carry.
+  using namespace std::string_literals;
+  EXPECT_EQ(windows_command_line(Command{.program = R"(say"hi)"}), std::nullopt);
+  EXPECT_EQ(windows_command_line(Command{.program = "prog\0x"s}), std::nullopt);
+  EXPECT_EQ(windows_command_line(Command{.program = "prog", .args = {"ok", "a\0b"s}}),
+            std::nullopt);
+  EXPECT_EQ(
+      windows_command_line(Command{.program = "cmd", .args = {"/c", "a\0b"s}, .interpreter = true}),
+      std::nullopt);
 }
 
 }  // namespace

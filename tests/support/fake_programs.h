@@ -1,9 +1,10 @@
 #pragma once
-// Fake programs for a private PATH: small shell scripts in a folder of their own that
-// stand in for browsers, media players and openers. A recorder notes every run (its
-// arguments, its process id, where its standard streams lead, which descriptors it was
-// started with) in a log folder, then does
-// whatever the test asks of it (exit, or stay until released).
+// Fake programs for a private PATH, in a folder of their own, that stand in for browsers,
+// media players and openers: small shell scripts on Linux and macOS, copies of a small
+// recording program on Windows (named like the program they stand for, with ".exe"). A
+// recorder notes every run (its arguments, its process id, where its standard streams
+// lead, what it inherited) in a log folder, then does whatever the test asks of it (exit,
+// or stay until released).
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -11,9 +12,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <thread>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,14 @@ namespace omb_desktop::testing {
 
 struct FakeRun {
   long pid = 0;
-  std::vector<std::string> args;     // without the program name
-  std::vector<std::string> streams;  // targets of standard input, output, error ("/dev/null")
-  std::vector<std::string> descriptors;  // every open descriptor's number, in order ("0", "1", "2")
+  std::vector<std::string> args;  // without the program name
+  // Targets of standard input, output, error: "/dev/null"; on Windows "NUL" (a character
+  // device that is no console), "console", "pipe", "file" or "none".
+  std::vector<std::string> streams;
+  // Every open descriptor's number, in order ("0", "1", "2"); on Windows "probe" when
+  // it inherited the handle named by OMB_FAKE_PROBE_HANDLE (see fake_recorder_windows).
+  std::vector<std::string> descriptors;
+  std::string first_word;  // Windows: the first word of the command line, as written
 };
 
 class FakePrograms {
@@ -34,11 +40,13 @@ class FakePrograms {
   [[nodiscard]] const std::filesystem::path& bin() const { return bin_; }
   [[nodiscard]] const std::filesystem::path& log() const { return log_; }
 
-  // An executable /bin/sh script `name` in bin(); `body` runs with a system PATH.
+  // Linux and macOS: an executable /bin/sh script `name` in bin(); `body` runs with a
+  // system PATH.
   void add_script(std::string_view name, std::string_view body);
-  // A recorder named `name`, running `then` (shell text) after it has recorded the run.
+  // A recorder named `name` (on Windows the file is `name`.exe), doing `then` after it
+  // has recorded the run: shell text, or on Windows wait_for_release() or nothing.
   void add_recorder(std::string_view name, std::string_view then = "");
-  // Shell text that waits until release() is called.
+  // What a recorder does to wait until release() is called.
   [[nodiscard]] std::string wait_for_release() const;
   void release() const;
 

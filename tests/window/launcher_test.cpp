@@ -61,40 +61,9 @@ TEST(BuildChromiumArgs, SixSevenOrEightSwitchesInOrder) {
   auto wayland = base;
   wayland.emplace_back("--ozone-platform-hint=auto");
   wayland.emplace_back(
-      "--enable-features=UseOzonePlatform,VaapiVideoDecoder,VaapiVideoDecodeLinuxGL,WaylandWindowDecorations");
+      "--enable-features=UseOzonePlatform,VaapiVideoDecoder,VaapiVideoDecodeLinuxGL,"
+      "WaylandWindowDecorations");
   EXPECT_EQ(args(true, true), wayland);
-
-  // A profile folder whose name is not UTF-8 reaches the browser byte for byte.
-  const auto odd = build_chromium_args("https://e.org/", 480, 360, "/tmp/\xFF/browser-profile", false, false);
-  EXPECT_EQ(odd[3], "--user-data-dir=/tmp/\xFF/browser-profile");
-}
-
-TEST(FindMacosDesktopShell, ExplicitPathThenBesideTheExecutableThenTheMacOSFolder) {
-  const std::string exe = "/Applications/Ombrevale.app/Contents/Helpers/omb-desktop";
-  struct Case {
-    std::optional<std::string> explicit_path;
-    std::optional<std::string> executable;
-    std::set<std::string> files;
-    std::optional<std::string> found;
-  };
-  const std::vector<Case> cases = {
-      {"/opt/Shell", exe, {"/opt/Shell", "/Applications/Ombrevale.app/Contents/Helpers/DesktopShell"}, "/opt/Shell"},
-      // An explicit path that is not a file falls through.
-      {"/opt/Missing", exe, {"/Applications/Ombrevale.app/Contents/Helpers/DesktopShell"},
-       "/Applications/Ombrevale.app/Contents/Helpers/DesktopShell"},
-      {std::nullopt, exe, {"/Applications/Ombrevale.app/Contents/Helpers/../MacOS/DesktopShell"},
-       "/Applications/Ombrevale.app/Contents/Helpers/../MacOS/DesktopShell"},
-      {std::nullopt, "omb-desktop", {"DesktopShell"}, std::nullopt},  // no folder part
-      {std::nullopt, std::nullopt, {"DesktopShell"}, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    auto is_file = [&](const std::filesystem::path& p) { return c.files.contains(p.string()); };
-    std::optional<std::filesystem::path> explicit_path, executable;
-    if (c.explicit_path) explicit_path = *c.explicit_path;
-    if (c.executable) executable = *c.executable;
-    const auto found = find_macos_desktop_shell(explicit_path, executable, is_file);
-    EXPECT_EQ(found ? std::optional<std::string>(found->string()) : std::nullopt, c.found);
-  }
 }
 
 TEST(ResolveWindowCommand, WindowsCandidatesInOrderAndProgramAsWritten) {
@@ -104,11 +73,12 @@ TEST(ResolveWindowCommand, WindowsCandidatesInOrderAndProgramAsWritten) {
     FakeHost fake(Platform::Windows, path, {R"(C:\Apps\msedge.exe)"});
     auto settings = site();
     settings.preferred_browser = "  \t ";
-    auto command = resolve_window_command(settings, options_for(R"(C:\cfg\desktop.json)"), fake.host);
+    auto command =
+        resolve_window_command(settings, options_for(R"(C:\cfg\desktop.json)"), fake.host);
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(command->program, "msedge");  // not the path where it was found
     EXPECT_TRUE(command->wait_for_exit);
-    EXPECT_FALSE(command->verbatim_args);
+    EXPECT_FALSE(command->interpreter);
     EXPECT_EQ(fake.asked.front(), R"(C:\Windows\msedge)");
   }
   // A preferred browser that is missing is skipped silently; msedge comes next.
@@ -140,42 +110,10 @@ TEST(ResolveWindowCommand, WindowsCandidatesInOrderAndProgramAsWritten) {
     auto command = resolve_window_command(site(), options_for("desktop.json"), fake.host);
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(command->program, R"(C:\Program Files\Microsoft\Edge\Application\msedge.exe)");
-    EXPECT_EQ(fake.asked, (std::vector<std::string>{R"(C:\Program Files (x86)\Microsoft\Edge\Application\msedge.exe)",
-                                                    R"(C:\Program Files\Microsoft\Edge\Application\msedge.exe)"}));
+    EXPECT_EQ(fake.asked, (std::vector<std::string>{
+                              R"(C:\Program Files (x86)\Microsoft\Edge\Application\msedge.exe)",
+                              R"(C:\Program Files\Microsoft\Edge\Application\msedge.exe)"}));
   }
-}
-
-TEST(ResolveWindowCommand, SizesAreRaisedAndTheProfileLiesBesideTheSettings) {
-  FakeHost fake(Platform::Linux, "/usr/bin", {"/usr/bin/chromium"});
-  struct Case {
-    std::optional<std::uint32_t> width, height;
-    std::uint32_t stored_width, stored_height;
-    std::string size;
-  };
-  const std::vector<Case> cases = {
-      {100, 0, 1280, 800, "--window-size=480,360"},
-      {481, 361, 1280, 800, "--window-size=481,361"},
-      {std::nullopt, std::nullopt, 1280, 800, "--window-size=1280,800"},
-      {std::nullopt, std::nullopt, 200, 100, "--window-size=480,360"},
-      {1920, std::nullopt, 200, 1000, "--window-size=1920,1000"},
-  };
-  for (const Case& c : cases) {
-    auto settings = site();
-    settings.window.width = c.stored_width;
-    settings.window.height = c.stored_height;
-    const auto before = settings;
-    auto options = options_for("/home/u/.config/ombrevale/desktop.json");
-    options.width = c.width;
-    options.height = c.height;
-    auto command = resolve_window_command(settings, options, fake.host);
-    ASSERT_TRUE(command.has_value());
-    EXPECT_EQ(command->args[1], c.size);
-    EXPECT_EQ(command->args[3], "--user-data-dir=/home/u/.config/ombrevale/browser-profile");
-    EXPECT_EQ(settings, before);  // read, never changed
-  }
-  auto bare = resolve_window_command(site(), options_for("desktop.json"), fake.host);
-  ASSERT_TRUE(bare.has_value());
-  EXPECT_EQ(bare->args[3], "--user-data-dir=./browser-profile");
 }
 
 TEST(ResolveWindowCommand, TheAddressCarriesTvStartPathAndProfile) {
@@ -198,7 +136,8 @@ TEST(ResolveWindowCommand, WithoutABrowserWindowsAsksTheDefaultBrowserAndOthersF
   ASSERT_TRUE(fallback.has_value());
   EXPECT_EQ(fallback->program, "cmd");
   EXPECT_FALSE(fallback->wait_for_exit);
-  EXPECT_EQ(fallback->args.back(), "\"https://example.org/?a=1&b=x%%cd:~,%7Cy&app=desktop&profile=p\"");
+  EXPECT_EQ(fallback->args.back(),
+            "\"https://example.org/?a=1&b=x%%cd:~,%7Cy&app=desktop&profile=p\"");
 
   for (Platform platform : {Platform::Linux, Platform::MacOS}) {
     FakeHost none(platform, "/usr/bin:/bin", {});
@@ -215,7 +154,8 @@ TEST(ResolveWindowCommand, ABadBaseAddressStopsBeforeAnySearch) {
   auto error = resolve_window_command(site("example.org"), options_for("desktop.json"), fake.host);
   ASSERT_FALSE(error.has_value());
   EXPECT_EQ(error.error().kind, WindowError::Kind::Config);
-  EXPECT_TRUE(error.error().message().starts_with("configuration error: invalid base URL 'example.org': "))
+  EXPECT_TRUE(
+      error.error().message().starts_with("configuration error: invalid base URL 'example.org': "))
       << error.error().message();
   ASSERT_FALSE(error.error().causes().empty());
   EXPECT_TRUE(error.error().causes().front().starts_with("invalid base URL 'example.org': "));
@@ -223,9 +163,14 @@ TEST(ResolveWindowCommand, ABadBaseAddressStopsBeforeAnySearch) {
 }
 
 TEST(ResolveWindowCommand, LinuxOrderAndDisplaySwitches) {
-  const std::vector<std::string> expected_order = {
-      "microsoft-edge-stable", "microsoft-edge", "google-chrome-stable", "google-chrome",
-      "brave-browser",         "brave",          "chromium",             "chromium-browser"};
+  const std::vector<std::string> expected_order = {"microsoft-edge-stable",
+                                                   "microsoft-edge",
+                                                   "google-chrome-stable",
+                                                   "google-chrome",
+                                                   "brave-browser",
+                                                   "brave",
+                                                   "chromium",
+                                                   "chromium-browser"};
   EXPECT_EQ(fixed_launcher_candidates(Platform::Linux), expected_order);
 
   FakeHost fake(Platform::Linux, "/usr/bin", {"/usr/bin/chromium", "/usr/bin/google-chrome"});
@@ -238,31 +183,13 @@ TEST(ResolveWindowCommand, LinuxOrderAndDisplaySwitches) {
   EXPECT_EQ(command->args[6], "--ozone-platform-hint=auto");
 
   // The display switches concern Linux only.
-  FakeHost mac(Platform::MacOS, std::nullopt, {"/Applications/Chromium.app/Contents/MacOS/Chromium"});
+  FakeHost mac(Platform::MacOS, std::nullopt,
+               {"/Applications/Chromium.app/Contents/MacOS/Chromium"});
   mac.host.vaapi = true;
   auto on_mac = resolve_window_command(site(), options_for("/c/desktop.json"), mac.host);
   ASSERT_TRUE(on_mac.has_value());
   EXPECT_EQ(on_mac->program, "/Applications/Chromium.app/Contents/MacOS/Chromium");
   EXPECT_EQ(on_mac->args.size(), 6u);
-}
-
-TEST(ResolveWindowCommand, MacosPrefersTheDesktopShellOverTheBrowserBundles) {
-  const std::string shell = "/Applications/Ombrevale.app/Contents/MacOS/DesktopShell";
-  FakeHost fake(Platform::MacOS, "/usr/bin",
-                {shell, "/Applications/Google Chrome.app/Contents/MacOS/Google Chrome"});
-  fake.host.executable = "/Applications/Ombrevale.app/Contents/MacOS/omb-desktop";
-  auto command = resolve_window_command(site(), options_for("/c/desktop.json"), fake.host);
-  ASSERT_TRUE(command.has_value());
-  EXPECT_EQ(command->program, shell);
-  EXPECT_TRUE(command->wait_for_exit);
-  EXPECT_EQ(command->args, (std::vector<std::string>{"--app=https://example.org/?app=desktop",
-                                                     "--window-size=1280,800",
-                                                     "--user-data-dir=/c/browser-profile"}));
-
-  fake.files.erase(shell);
-  auto browser = resolve_window_command(site(), options_for("/c/desktop.json"), fake.host);
-  ASSERT_TRUE(browser.has_value());
-  EXPECT_EQ(browser->program, "/Applications/Google Chrome.app/Contents/MacOS/Google Chrome");
 }
 
 }  // namespace

@@ -33,14 +33,16 @@ class VirtualDisplay {
     for (int n = 90; n < 190; ++n) {
       const std::string number = std::to_string(n);
       const std::filesystem::path socket = "/tmp/.X11-unix/X" + number;
-      if (std::filesystem::exists("/tmp/.X" + number + "-lock") || std::filesystem::exists(socket)) continue;
+      if (std::filesystem::exists("/tmp/.X" + number + "-lock") || std::filesystem::exists(socket))
+        continue;
       std::string display = ":";
       display += number;
       auto child = process::start_child(
           kXvfb, {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
       if (!child) return;
       server_ = *child;
-      if (testing::wait_until([&] { return std::filesystem::exists(socket); }, 10s)) name_ = display;
+      if (testing::wait_until([&] { return std::filesystem::exists(socket); }, 10s))
+        name_ = display;
       return;
     }
   }
@@ -62,7 +64,8 @@ class VirtualDisplay {
 
 TEST(LaunchChromium, TheWindowJobOpensTheSiteAndEndsWhenTheBrowserCloses) {
   if (!std::filesystem::exists(kChromium) || !std::filesystem::exists(kXvfb)) {
-    GTEST_SKIP() << "needs " << kChromium << " and " << kXvfb << " (tools/install-deps installs them)";
+    GTEST_SKIP() << "needs " << kChromium << " and " << kXvfb
+                 << " (tools/install-deps installs them)";
   }
   const auto test_started = Clock::now();
 
@@ -103,17 +106,17 @@ TEST(LaunchChromium, TheWindowJobOpensTheSiteAndEndsWhenTheBrowserCloses) {
   testing::TempDir dir;
   testing::FakePrograms fakes;
   const auto pid_file = dir / "browser.pid";
-  fakes.add_script("chromium-wrapper", "echo $$ > " + testing::shell_quote(pid_file.string()) + "\nexec " +
-                                           kChromium +
-                                           " --no-sandbox --disable-background-networking"
-                                           " --disable-component-update --disable-sync --no-first-run"
-                                           " --disable-gpu --disable-quic --disable-dev-shm-usage"
-                                           " --password-store=basic \"$@\"");
+  fakes.add_script("chromium-wrapper",
+                   "echo $$ > " + testing::shell_quote(pid_file.string()) + "\nexec " + kChromium +
+                       " --no-sandbox --disable-background-networking"
+                       " --disable-component-update --disable-sync --no-first-run"
+                       " --disable-gpu --disable-quic --disable-dev-shm-usage"
+                       " --password-store=basic \"$@\"");
   const auto config = dir / "settings" / "desktop.json";
   std::filesystem::create_directories(config.parent_path());
   testing::write_file(config, "{\"base_url\": \"http://127.0.0.1:" + std::to_string(port) +
-                                  "\", \"preferred_browser\": \"" + (fakes.bin() / "chromium-wrapper").string() +
-                                  "\"}");
+                                  "\", \"preferred_browser\": \"" +
+                                  (fakes.bin() / "chromium-wrapper").string() + "\"}");
 
   testing::ProcessOptions options;
   options.env = {{"DISPLAY", display.name()},
@@ -122,8 +125,9 @@ TEST(LaunchChromium, TheWindowJobOpensTheSiteAndEndsWhenTheBrowserCloses) {
                  {"HOME", (dir / "home").string()}};
   options.timeout = 60s;
   auto job = std::async(std::launch::async, [&] {
-    return testing::run_process({OMB_DESKTOP_EXE, "--config", config.string(), "--width", "800", "--height", "600"},
-                                options);
+    return testing::run_process(
+        {OMB_DESKTOP_EXE, "--config", config.string(), "--width", "800", "--height", "600"},
+        options);
   });
 
   const bool asked = testing::wait_until(
@@ -156,13 +160,18 @@ TEST(LaunchChromium, TheWindowJobOpensTheSiteAndEndsWhenTheBrowserCloses) {
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  RecordProperty("page_requested_ms",
-                 static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(page_after).count()));
-  RecordProperty("exit_after_close_ms",
-                 static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(close_took).count()));
-  std::printf("page requested after %lld ms; omb-desktop ended %lld ms after the browser was closed\n",
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(page_after).count()),
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(close_took).count()));
+  RecordProperty(
+      "page_requested_ms",
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(page_after).count()));
+  RecordProperty(
+      "exit_after_close_ms",
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(close_took).count()));
+  std::printf(
+      "page requested after %lld ms; omb-desktop ended %lld ms after the browser was closed\n",
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(page_after).count()),
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(close_took).count()));
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#include "support/fake_programs.h"
+
+#include <algorithm>
+
+namespace omb_desktop::testing {
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string shell_quote(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('\'');
+  return out;
+}
+
+FakePrograms::FakePrograms() : bin_(dir_ / "bin"), log_(dir_ / "log") {
+  std::filesystem::create_directories(bin_);
+  std::filesystem::create_directories(log_);
+}
+
+void FakePrograms::release() const {
+  write_file(log_ / "release", "");
+}
+
+std::vector<FakeRun> FakePrograms::runs(std::string_view name) const {
+  std::vector<FakeRun> out;
+  const std::string prefix = std::string(name) + ".";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(log_, ec)) {
+    const std::string file = entry.path().filename().string();
+    if (!file.starts_with(prefix) || !file.ends_with(".args")) continue;
+    const std::string pid = file.substr(prefix.size(), file.size() - prefix.size() - 5);
+    if (pid.empty() ||
+        !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    FakeRun run;
+    run.pid = std::stol(pid);
+    run.args = split(read_file(entry.path()), '\0');
+    std::string streams = read_file(log_ / (prefix + pid + ".streams"));
+    run.streams = split(streams, '\n');
+    run.descriptors = split(read_file(log_ / (prefix + pid + ".fds")), '\n');
+    run.first_word = read_file(log_ / (prefix + pid + ".first"));
+    out.push_back(std::move(run));
+  }
+  std::sort(out.begin(), out.end(), [&](const FakeRun& a, const FakeRun& b) {
+    return std::filesystem::last_write_time(log_ / (prefix + std::to_string(a.pid) + ".args"), ec) <
+           std::filesystem::last_write_time(log_ / (prefix + std::to_string(b.pid) + ".args"), ec);
+  });
+  return out;
+}
+
+std::vector<FakeRun> FakePrograms::wait_for_runs(std::string_view name, std::size_t count,
+                                                 std::chrono::milliseconds timeout) const {
+  std::vector<FakeRun> found;
+  wait_until([&] { return (found = runs(name)).size() >= count; }, timeout);
+  return found;
+}
+
+}  // namespace omb_desktop::testing

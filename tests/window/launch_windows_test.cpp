@@ -1,0 +1,123 @@
+// The window job on Windows, with a fake browser and Wine's bridge to the default browser.
+#include "window/launch.h"
+
+#include "config/paths.h"
+#include "core/path.h"
+#include "support/fake_programs.h"
+#include "support/temp_dir.h"
+#include "support/wine_default_browser.h"
+#include "window/launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace omb_desktop::window {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DefaultBrowserLog;
+using testing::FakePrograms;
+using testing::ScopedEnv;
+using testing::TempDir;
+
+class WindowJobWindows : public ::testing::Test {
+ protected:
+  TempDir dir;
+  FakePrograms fakes;
+  ScopedEnv path{"PATH", core::native_bytes(fakes.bin())};
+
+  [[nodiscard]] LaunchOptions options() const {
+    LaunchOptions o;
+    o.config_path = dir / "Ombrevale" / "desktop.json";
+    return o;
+  }
+  static config::DesktopConfig site() {
+    config::DesktopConfig settings;
+    settings.base_url = "https://example.org";
+    return settings;
+  }
+};
+
+TEST_F(WindowJobWindows, MsedgeOnPathIsTheWindowAndIsWaitedFor) {
+  fakes.add_recorder("msedge", fakes.wait_for_release());
+  fakes.add_recorder("chrome");
+  LaunchOptions o = options();
+  o.width = 100;
+  LaunchOptions other = o;
+  other.config_path = dir / "Other" / "desktop.json";
+  auto settings = site();
+  auto first = std::async(std::launch::async, [&] {
+    auto own = settings;
+    return launch(own, o);
+  });
+  // No lock on Windows: a second window starts while the first one is open.
+  auto second = std::async(std::launch::async, [&] {
+    auto own = settings;
+    return launch(own, other);
+  });
+  // Whatever happens below, the fake browsers end before the launches are waited for.
+  struct Release {
+    const FakePrograms& fakes;
+    ~Release() { fakes.release(); }
+  } release_at_end{fakes};
+  const auto runs = fakes.wait_for_runs("msedge", 2, 20s);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(first.wait_for(300ms), std::future_status::timeout);  // waits for the window
+  fakes.release();
+  ASSERT_EQ(first.wait_for(20s), std::future_status::ready);
+  ASSERT_EQ(second.wait_for(20s), std::future_status::ready);
+  const auto first_result = first.get();
+  EXPECT_TRUE(first_result.has_value()) << first_result.error().message();
+  EXPECT_TRUE(second.get().has_value());
+
+  auto address = site().launch_url(false, std::nullopt);
+  ASSERT_TRUE(address.has_value());
+  const std::vector<std::string> expected = {
+      "--app=" + *address,
+      "--window-size=480,800",
+      "--class=ombrevale-desktop",
+      "",  // the profile folder beside each one's settings, below
+      "--no-first-run",
+      "--no-default-browser-check",
+  };
+  std::set<std::string> profiles;
+  for (auto run : runs) {
+    EXPECT_EQ(run.first_word, "msedge");  // the candidate as written, not the file found
+    ASSERT_EQ(run.args.size(), expected.size());
+    profiles.insert(std::exchange(run.args[3], ""));
+    EXPECT_EQ(run.args, expected);
+    EXPECT_EQ(run.streams, (std::vector<std::string>{"NUL", "NUL", "NUL"}));
+    EXPECT_TRUE(run.descriptors.empty());
+  }
+  EXPECT_EQ(profiles,
+            (std::set<std::string>{
+                "--user-data-dir=" + core::native_bytes(dir / "Ombrevale" / "browser-profile"),
+                "--user-data-dir=" + core::native_bytes(dir / "Other" / "browser-profile"),
+            }));
+  EXPECT_TRUE(fakes.runs("chrome").empty());
+  // The width override was stored before the window opened.
+  EXPECT_NE(testing::read_file(o.config_path).find("\"width\": 480"), std::string::npos);
+}
+
+TEST_F(WindowJobWindows, WithoutABrowserTheDefaultBrowserOpensTheSiteAndTheJobEndsAtOnce) {
+  DefaultBrowserLog browser;
+  if (!browser.available()) GTEST_SKIP() << "needs Wine's bridge to the Linux default browser";
+  auto settings = site();
+  settings.profile = browser.token() + " & <^|>";
+  LaunchOptions o = options();
+  o.tv = true;
+  auto launched = launch(settings, o);
+  ASSERT_TRUE(launched.has_value()) << launched.error().message();
+  auto address = settings.launch_url(false, std::nullopt);
+  ASSERT_TRUE(address.has_value());
+  EXPECT_EQ(browser.wait_for(1, 30s), (std::vector<std::string>{*address}));
+}
+
+}  // namespace
+}  // namespace omb_desktop::window

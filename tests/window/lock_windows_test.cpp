@@ -1,0 +1,50 @@
+#include "window/lock.h"
+
+#include "core/path.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+namespace omb_desktop::window {
+namespace {
+
+using testing::read_file;
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::write_file;
+
+std::string own_id() {
+  return std::to_string(::GetCurrentProcessId()) + "\n";
+}
+
+TEST(DefaultLockPathWindows, TheTemporaryFolderWithUserIdZero) {
+  TempDir dir;
+  ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  ScopedEnv tmp("TMP", core::native_bytes(dir.path()));
+  ScopedEnv temp("TEMP", core::native_bytes(dir.path()));
+  EXPECT_EQ(default_lock_path(), dir / "ombrevale-desktop-0.lock");
+}
+
+TEST(SingleInstanceLockWindows, HeldUntilReleasedAndReusedAfterwards) {
+  TempDir dir;
+  const auto path = dir / "a" / "b" / "ombrevale-desktop-0.lock";
+  {
+    auto first = SingleInstanceLock::acquire(path);
+    ASSERT_TRUE(first.has_value()) << first.error().message();
+    EXPECT_EQ(read_file(path), own_id());  // others may read it meanwhile
+    auto second = SingleInstanceLock::acquire(path);
+    ASSERT_FALSE(second.has_value());
+    EXPECT_EQ(second.error().kind, WindowError::Kind::AlreadyRunning);
+  }
+  write_file(path, "123456789012345678\nold\n");
+  auto again = SingleInstanceLock::acquire(path);
+  ASSERT_TRUE(again.has_value()) << again.error().message();
+  EXPECT_EQ(read_file(path), own_id());
+}
+
+}  // namespace
+}  // namespace omb_desktop::window
