@@ -75,13 +75,15 @@ windows:
 
 # Wine's server is started once and kept up for the whole run (a cold start of each test
 # costs seconds, a warm one a fraction of a second), with Wine's own services started
-# away from this output, and stopped at the end whatever the result.
+# away from this output, and stopped at the end whatever the result. Wine hands what
+# Windows opens in the default browser to the xdg-open on the PATH its server started
+# with: the tests' recording stand-in.
 WINEPREFIX_TEST = $(CURDIR)/build/windows/wine
 
 windows-test:
 	@$(WINDOWS_CONFIGURE)
 	cmake --build build/windows -j $(JOBS)
-	@export WINEPREFIX=$(WINEPREFIX_TEST); \
+	@export WINEPREFIX=$(WINEPREFIX_TEST) PATH="$(CURDIR)/tests/support/fake_xdg_open:$$PATH"; \
 	tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1; wineserver -k; \
 	wineserver -p </dev/null >/dev/null 2>&1; tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1; \
 	(cd build/windows && ctest --output-on-failure -j $(JOBS)); status=$$?; \
