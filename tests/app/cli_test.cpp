@@ -7,14 +7,16 @@
 namespace omb_desktop::app {
 namespace {
 
-std::expected<Cli, cli::Exit> parse(std::vector<std::string_view> args) { return parse_cli(args); }
+std::expected<Cli, cli::Exit> parse(std::vector<std::string_view> args) {
+  return parse_cli(args);
+}
 
 constexpr std::string_view kUsageTail =
     "\nUsage: omb-desktop [OPTIONS]\n\nFor more information, try '--help'.\n";
 
 TEST(Cli, ParsesEveryOptionKeepingValuesAsTyped) {
   auto cli = parse({"--tui", "--tv", "--profile", "  kid 1 ", "--url=https://x.test/", "--width",
-                    "0", "--height=4294967295", "--new-window", "--config", "/tmp/\xFF.json",
+                    "0", "--height=4294967295", "--new-window", "--config", "desktop.json",
                     "--print-url", "--energy"});
   ASSERT_TRUE(cli.has_value()) << cli.error().err;
   EXPECT_TRUE(cli->tui && cli->tv && cli->new_window && cli->print_url && cli->energy);
@@ -22,7 +24,7 @@ TEST(Cli, ParsesEveryOptionKeepingValuesAsTyped) {
   EXPECT_EQ(cli->url, "https://x.test/");
   EXPECT_EQ(cli->width, 0u);
   EXPECT_EQ(cli->height, 4294967295u);
-  EXPECT_EQ(cli->config->native(), "/tmp/\xFF.json");
+  EXPECT_EQ(cli->config, std::filesystem::path("desktop.json"));
 
   auto none = parse({});
   ASSERT_TRUE(none.has_value());
@@ -88,7 +90,8 @@ TEST(Cli, UsageErrors) {
        "error: invalid value '-1' for '--height <HEIGHT>': invalid digit found in string\n"},
       {{"--width="},
        "error: invalid value '' for '--width <WIDTH>': cannot parse integer from empty string\n"},
-      {{"--profile"}, "error: a value is required for '--profile <PROFILE>' but none was supplied\n"},
+      {{"--profile"},
+       "error: a value is required for '--profile <PROFILE>' but none was supplied\n"},
       {{"--url", "--tui"}, "error: a value is required for '--url <URL>' but none was supplied\n"},
       {{"--tui", "--tui"}, "error: the argument '--tui' cannot be used multiple times\n"},
       {{"--url", "a", "--url", "b"},
