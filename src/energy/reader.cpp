@@ -25,9 +25,11 @@ bool is_denied(std::error_code ec) {
   return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
 }
 
-// A directory entry's name as UTF-8 text, or nothing when it is not valid UTF-8.
-std::optional<std::string> utf8_name(const fs::path& name) {
-  if constexpr (std::is_same_v<fs::path::value_type, char>) {
+// A directory entry's name as UTF-8 text, or nothing when it is not valid UTF-8. (A
+// template, so that only the branch of this platform's kind of path is compiled.)
+template <typename Path>
+std::optional<std::string> utf8_name(const Path& name) {
+  if constexpr (std::is_same_v<typename Path::value_type, char>) {
     if (!core::is_valid_utf8(name.native())) return std::nullopt;
     return name.native();
   } else {
