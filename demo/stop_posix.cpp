@@ -31,8 +31,8 @@ void wait_for_stop_request() {
   sigwait(&set, &signal);
 }
 
-void wake_stop_wait() {
-  pthread_kill(waiting_thread, SIGTERM);
+void wake_stop_wait(std::thread& waiter) {
+  pthread_kill(waiter.native_handle(), SIGTERM);
 }
 
 // The library's default also sets SO_REUSEPORT, which would let a second demo site
