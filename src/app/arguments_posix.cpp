@@ -8,9 +8,4 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   return args;
 }
 
-// A POSIX path is any bytes.
-std::filesystem::path argument_path(std::string_view argument) {
-  return std::filesystem::path(std::string(argument));
-}
-
 }  // namespace omb_desktop::app

@@ -1,6 +1,6 @@
 #include "app/arguments.h"
 
-#include "core/wtf8.h"
+#include "core/utf16.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -27,11 +27,6 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   }
   ::LocalFree(wide);
   return args;
-}
-
-std::filesystem::path argument_path(std::string_view argument) {
-  const std::u16string units = core::utf16_from_wtf8(argument);
-  return std::filesystem::path(std::wstring(units.begin(), units.end()));
 }
 
 }  // namespace omb_desktop::app

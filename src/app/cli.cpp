@@ -1,7 +1,7 @@
 #include "app/cli.h"
 
-#include "app/arguments.h"
 #include "config/default_site.h"
+#include "core/path.h"
 #include "core/version.h"
 
 #include <array>
@@ -77,7 +77,7 @@ void bind(Cli& out, const Binding& binding, const cli::Value& value) {
         } else if constexpr (std::is_same_v<Member, std::optional<std::uint32_t>>) {
           out.*member = std::get<std::uint32_t>(value);
         } else if constexpr (std::is_same_v<Member, std::optional<std::filesystem::path>>) {
-          out.*member = argument_path(std::get<std::string>(value));
+          out.*member = core::path_from_native_bytes(std::get<std::string>(value));
         } else {
           out.*member = typename Member::value_type(std::get<std::string>(value));
         }

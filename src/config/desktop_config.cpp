@@ -1,6 +1,7 @@
 #include "config/desktop_config.h"
 
 #include "config/file_io.h"
+#include "core/path.h"
 #include "core/utf8.h"
 #include "json/decode.h"
 #include "json/emit.h"
@@ -122,8 +123,8 @@ std::expected<void, ConfigError> DesktopConfig::save_to(const std::filesystem::p
   auto mode = file_permissions(*target);
   if (!mode) return write_error(path, mode.error());
 
-  std::string name = target->filename().native();
-  if (name.empty() || !core::is_valid_utf8(name)) name = "desktop.json";
+  std::string name = core::path_text(target->filename()).value_or("");
+  if (name.empty()) name = "desktop.json";
   const std::filesystem::path folder = target->parent_path();
   std::filesystem::path temp;
   std::error_code created;

@@ -1,5 +1,7 @@
 #include "config/paths.h"
 
+#include "core/path.h"
+
 namespace omb_desktop::config {
 
 namespace {
@@ -52,7 +54,7 @@ std::filesystem::path default_config_path_with(core::Platform platform,
       break;
     }
   }
-  return std::filesystem::path(path);
+  return core::path_from_native_bytes(path);
 }
 
 std::filesystem::path browser_profile_dir(const std::filesystem::path& config_path) {

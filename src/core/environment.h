@@ -1,5 +1,6 @@
 #pragma once
-// Reading the process's environment.
+// Reading the process's environment. Values are native strings as core/path.h carries
+// them: the bytes on POSIX systems, WTF-8 of the UTF-16 value on Windows.
 #include <optional>
 #include <string>
 

@@ -1,12 +1,24 @@
 #pragma once
-// File-system paths as text for the user.
+// File-system paths as text: for the user, and as the bytes the program carries native
+// strings in (the command line, the environment). On POSIX systems those bytes are the
+// native string itself; on Windows they are WTF-8 (core/utf16.h), which keeps any UTF-16
+// string exactly, unpaired surrogates included.
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace omb_desktop::core {
 
-// `path` as the user should see it: its text, with bytes that are not well-formed UTF-8
+// `path` as the user should see it: its text, with whatever is not valid Unicode
 // replaced by U+FFFD.
 [[nodiscard]] std::string display_path(const std::filesystem::path& path);
+
+// `path`'s text when it is valid Unicode, else none.
+[[nodiscard]] std::optional<std::string> path_text(const std::filesystem::path& path);
+
+// The path whose native string `bytes` stands for, and the reverse.
+[[nodiscard]] std::filesystem::path path_from_native_bytes(std::string_view bytes);
+[[nodiscard]] std::string native_bytes(const std::filesystem::path& path);
 
 }  // namespace omb_desktop::core

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 #include <system_error>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,23 +22,6 @@ constexpr std::string_view kZonePrefix = "intel-rapl:";
 
 bool is_denied(std::error_code ec) {
   return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
-}
-
-// A directory entry's name as UTF-8 text, or nothing when it is not valid UTF-8. (A
-// template, so that only the branch of this platform's kind of path is compiled.)
-template <typename Path>
-std::optional<std::string> utf8_name(const Path& name) {
-  if constexpr (std::is_same_v<typename Path::value_type, char>) {
-    if (!core::is_valid_utf8(name.native())) return std::nullopt;
-    return name.native();
-  } else {
-    try {
-      auto text = name.u8string();
-      return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-    } catch (...) {
-      return std::nullopt;
-    }
-  }
 }
 
 // A counter file's text, read to its end whatever the file is (the kernel's files are
@@ -110,7 +92,7 @@ EnergyAvailability read_rapl_from_dir(const fs::path& dir) {
   std::vector<std::pair<std::string, fs::path>> zones;
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
-    auto name = utf8_name(it->path().filename());
+    auto name = core::path_text(it->path().filename());
     if (!name || !is_top_level_rapl_domain(*name)) continue;
     zones.emplace_back(std::move(*name), it->path());
   }

@@ -1,7 +1,7 @@
 #include "tui/console_text.h"
 
 #include "core/utf8.h"
-#include "core/wtf8.h"
+#include "core/utf16.h"
 
 namespace omb_desktop::tui {
 

@@ -1,5 +1,5 @@
 // The real program on Windows: the wide command line and the standard handles.
-#include "core/wtf8.h"
+#include "core/utf16.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 

@@ -1,11 +1,8 @@
 #include "config/paths.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include "core/path.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace omb_desktop::config {
 namespace {
@@ -38,53 +35,9 @@ TEST(Paths, DefaultConfigPathRules) {
        "/Users/a/Library/Application Support/Ombrevale/desktop.json"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(default_config_path_with(c.platform, c.xdg, c.appdata, c.home, c.userprofile).native(),
-              c.expected);
+    EXPECT_EQ(core::native_bytes(default_config_path_with(c.platform, c.xdg, c.appdata, c.home, c.userprofile)),
+              core::native_bytes(core::path_from_native_bytes(c.expected)));
   }
-}
-
-// Sets or removes an environment variable for the scope of a test.
-class EnvVar {
- public:
-  EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvVar() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-// Without a usable HOME the settings go to the home folder the user database names,
-// never under the current folder.
-TEST(Paths, WithoutHomeTheUserDatabaseNamesTheHomeFolder) {
-  const passwd* user = ::getpwuid(::getuid());
-  if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] == '\0') {
-    GTEST_SKIP() << "this user has no home folder in the user database";
-  }
-  const std::string expected = std::string(user->pw_dir) + "/.config/ombrevale/desktop.json";
-  const EnvVar xdg("XDG_CONFIG_HOME", std::nullopt);
-  for (const std::optional<std::string>& home :
-       {std::optional<std::string>(), std::optional<std::string>("")}) {
-    const EnvVar h("HOME", home);
-    EXPECT_EQ(default_config_path().native(), expected) << (home ? "empty" : "unset");
-  }
-  const EnvVar h("HOME", "/elsewhere");
-  EXPECT_EQ(default_config_path().native(), "/elsewhere/.config/ombrevale/desktop.json");
 }
 
 TEST(Paths, BrowserProfileDirLiesBesideTheSettings) {

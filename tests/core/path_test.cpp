@@ -1,5 +1,7 @@
 #include "core/path.h"
 
+#include "core/utf8.h"
+
 #include <gtest/gtest.h>
 
 namespace omb_desktop::core {
@@ -7,7 +9,7 @@ namespace {
 
 TEST(Path, DisplayPathReplacesBytesThatAreNotUtf8) {
   const struct {
-    std::filesystem::path path;
+    std::string native;  // the native string as the program carries it
     std::string shown;
   } cases[] = {
       {"/home/ana/desktop.json", "/home/ana/desktop.json"},
@@ -16,7 +18,20 @@ TEST(Path, DisplayPathReplacesBytesThatAreNotUtf8) {
       {"a\xE2\x82", "a\xEF\xBF\xBD"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(display_path(c.path), c.shown) << c.shown;
+  for (const auto& c : cases) {
+    const std::filesystem::path path = path_from_native_bytes(c.native);
+    EXPECT_EQ(display_path(path), c.shown) << c.shown;
+  }
+}
+
+// A native string that is not valid Unicode (bytes on POSIX systems, an unpaired
+// surrogate on Windows) survives the trip exactly, and has no text.
+TEST(Path, NativeStringsRoundTripAndOnlyUnicodeHasText) {
+  for (const std::string native : {"/tmp/caf\xC3\xA9/x", "a\xED\xA0\x80" "b", ""}) {
+    const std::filesystem::path path = path_from_native_bytes(native);
+    EXPECT_EQ(native_bytes(path), native);
+    EXPECT_EQ(path_text(path), is_valid_utf8(native) ? std::optional(native) : std::nullopt);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "support/demo_site.h"
 
-#include "core/wtf8.h"
+#include "core/utf16.h"
 
 #include <windows.h>
 

@@ -4,6 +4,7 @@
 // arguments, its process id, where its standard streams lead, which descriptors it was
 // started with) in a log folder, then does
 // whatever the test asks of it (exit, or stay until released).
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <chrono>
@@ -67,19 +68,5 @@ bool wait_until(Predicate done, std::chrono::milliseconds timeout) {
   }
   return true;
 }
-
-// Sets (or, with std::nullopt, removes) an environment variable of this process for the
-// life of the value, then puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, const std::optional<std::string>& value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 }  // namespace omb_desktop::testing

@@ -48,13 +48,6 @@ RecordingServer::RecordingServer() {
   start(false);
 }
 
-RecordingServer::RecordingServer(const std::filesystem::path& certificate,
-                                 const std::filesystem::path& key) {
-  server_ = std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str());
-  if (!server_->is_valid()) throw std::runtime_error("cannot set up the TLS server");
-  start(true);
-}
-
 void RecordingServer::start(bool tls) {
   tls_ = tls;
   server_->set_tcp_nodelay(true);  // answers go out at once, not after a delayed ACK

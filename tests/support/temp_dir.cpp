@@ -1,17 +1,30 @@
 #include "support/temp_dir.h"
 
-#include <stdlib.h>
-
+#include <cstdint>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace omb_desktop::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "omb-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  // A name nobody else can guess, made only by this call (create_directory fails on an
+  // existing one), and only for this user.
+  std::random_device random;
+  const std::filesystem::path parent = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::uint64_t suffix = (std::uint64_t{random()} << 32) | random();
+    const std::filesystem::path candidate = parent / ("omb-test-" + std::to_string(suffix));
+    std::error_code ec;
+    if (std::filesystem::create_directory(candidate, ec)) {
+      std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, ec);
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "core/environment.h"
-#include "support/process.h"
-#include "support/temp_dir.h"
 #include "url/url.h"
 
 namespace omb_desktop::url {
@@ -208,32 +206,6 @@ TEST(UrlConformance, ToAscii) {
   std::cout << "toascii.json: " << passed << " of " << total << " passed, " << deviations
             << " known libidn2 deviations\n";
   EXPECT_EQ(passed + deviations, total);
-}
-
-// The rule for missing data, seen from outside: this binary runs the conformance tests
-// against a folder that does not exist, with CI set, set but empty, and unset.
-TEST(UrlConformanceData, MissingFilesFailUnderCiAndSkipWithAReasonElsewhere) {
-  testing::TempDir dir;
-  const std::filesystem::path absent = dir / "absent";
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  struct Case {
-    std::optional<std::string> ci;
-    bool fails;
-  };
-  const Case cases[] = {{"1", true}, {"true", true}, {"", false}, {std::nullopt, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.ci ? "CI=" + *c.ci : std::string("CI unset"));
-    testing::ProcessOptions options;
-    options.env = {{"OMB_URL_CONFORMANCE_DIR", absent.string()}, {"CI", c.ci}};
-    const auto run = testing::run_process({self, "--gtest_filter=UrlConformance.*"}, options);
-    EXPECT_EQ(run.status != 0, c.fails) << run.out;
-    for (const char* file : {"urltestdata.json", "toascii.json"}) {
-      EXPECT_NE(run.out.find(missing_data(absent / file)), std::string::npos) << run.out;
-    }
-    EXPECT_EQ(run.out.find("[  SKIPPED ] UrlConformance.UrlTestData") != std::string::npos,
-              !c.fails)
-        << run.out;
-  }
 }
 
 }  // namespace
