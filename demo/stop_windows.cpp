@@ -24,7 +24,7 @@ void wait_for_stop_request() {
   ::WaitForSingleObject(stop_event, INFINITE);
 }
 
-void wake_stop_wait() {
+void wake_stop_wait(std::thread&) {
   ::SetEvent(stop_event);
 }
 
