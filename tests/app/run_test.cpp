@@ -140,7 +140,8 @@ TEST(Run, TerminalBrowserOverPipesAgainstTheDemoSite) {
   EXPECT_TRUE(r.out.starts_with("\x1b[H")) << r.out;
   EXPECT_TRUE(r.out.ends_with("\x1b[0m")) << r.out;
   EXPECT_EQ(r.out.find('\r'), std::string::npos);
-  EXPECT_NE(read_file(cfg).find(site.url()), std::string::npos);
+  EXPECT_NE(read_file(cfg).find("\"base_url\": \"" + site.url() + "\""), std::string::npos)
+      << read_file(cfg);
 }
 
 }  // namespace

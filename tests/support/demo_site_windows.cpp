@@ -88,7 +88,9 @@ DemoSite::DemoSite(std::vector<std::string> extra_args, std::string program)
     stop(SIGTERM);
     throw std::runtime_error("omb-demo-site did not start: " + text);
   }
-  url_ = text.substr(prefix.size(), line_end - prefix.size());
+  // The demo's standard output is in text mode: its line ends with a carriage return.
+  const std::size_t url_end = line_end > 0 && text[line_end - 1] == '\r' ? line_end - 1 : line_end;
+  url_ = text.substr(prefix.size(), url_end - prefix.size());
 }
 
 DemoSite::~DemoSite() {
