@@ -5,13 +5,12 @@
 //   omb-demo-site [--port N] [--bind ADDRESS]
 //
 // Prints "omb-demo-site listening on http://ADDRESS:PORT" once it accepts connections,
-// logs one line per request on standard error, and stops on Ctrl-C or SIGTERM.
+// logs one line per request on standard error, and stops on Ctrl-C or SIGTERM (on Windows:
+// Ctrl-C, Ctrl-Break or the console closing).
 #include "catalogue.h"
+#include "stop.h"
 
 #include <httplib.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/socket.h>
 
 #include <fmt/format.h>
 
@@ -106,22 +105,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Ctrl-C and SIGTERM are taken by one thread that stops the server; every other thread
-  // (the server's workers included) has them blocked.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  omb_demo::prepare_stop_requests();
 
   httplib::Server server;
   server.set_tcp_nodelay(true);
-  // The library's default also sets SO_REUSEPORT, which would let a second demo site
-  // share a port that is in use instead of failing; only SO_REUSEADDR is wanted.
-  server.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+  server.set_socket_options(omb_demo::set_listening_socket_options);
   const std::string bind_host =
       options.bind.find(':') != std::string::npos ? "[" + options.bind + "]" : options.bind;
 
@@ -154,8 +142,7 @@ int main(int argc, char** argv) {
 
   std::atomic<bool> listen_returned{false};
   std::thread stopper([&] {
-    int signal = 0;
-    sigwait(&stop_signals, &signal);
+    omb_demo::wait_for_stop_request();
     // A stop asked for before the server has entered its accept loop would be lost, so
     // wait until it runs (or has already ended).
     while (!server.is_running() && !listen_returned) {
@@ -166,7 +153,7 @@ int main(int argc, char** argv) {
   const bool served = server.listen_after_bind();
   listen_returned = true;
   // Wake the stopper if the server ended by itself.
-  pthread_kill(stopper.native_handle(), SIGTERM);
+  omb_demo::wake_stop_wait(stopper);
   stopper.join();
   std::printf("omb-demo-site stopped\n");
   return served ? 0 : 1;

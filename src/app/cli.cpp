@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include "config/default_site.h"
+#include "core/path.h"
 #include "core/version.h"
 
 #include <array>
@@ -14,9 +15,9 @@ using cli::OptionSpec;
 using cli::ValueKind;
 
 // Where each option's value goes in the record.
-using Binding = std::variant<bool Cli::*, std::optional<std::string> Cli::*,
-                             std::optional<std::uint32_t> Cli::*,
-                             std::optional<std::filesystem::path> Cli::*>;
+using Binding =
+    std::variant<bool Cli::*, std::optional<std::string> Cli::*,
+                 std::optional<std::uint32_t> Cli::*, std::optional<std::filesystem::path> Cli::*>;
 
 struct Row {
   OptionSpec spec;
@@ -39,7 +40,8 @@ struct UrlHelp {
 };
 
 const std::array<Row, 10> kRows = {{
-    {{"tui", "", ValueKind::Flag, "Launch the interactive native Terminal UI over /api/v1"}, &Cli::tui},
+    {{"tui", "", ValueKind::Flag, "Launch the interactive native Terminal UI over /api/v1"},
+     &Cli::tui},
     {{"tv", "", ValueKind::Flag, "Open the site in TV mode (?tv=1&app=desktop)"}, &Cli::tv},
     {{"profile", "PROFILE", ValueKind::Text,
       "Profile ID to pass via ?profile=<id> (persisted in desktop.json)"},
@@ -61,10 +63,10 @@ const std::array<OptionSpec, kRows.size()> kSpecs = [] {
   return specs;
 }();
 
-constexpr cli::CommandSpec kCommand{
-    core::kProgramName, core::kVersion,
-    "Ombrevale dedicated desktop window, native terminal browser (--tui), and hardware energy meter",
-    kSpecs};
+constexpr cli::CommandSpec kCommand{core::kProgramName, core::kVersion,
+                                    "Ombrevale dedicated desktop window, native terminal browser "
+                                    "(--tui), and hardware energy meter",
+                                    kSpecs};
 
 void bind(Cli& out, const Binding& binding, const cli::Value& value) {
   std::visit(
@@ -74,6 +76,8 @@ void bind(Cli& out, const Binding& binding, const cli::Value& value) {
           out.*member = std::get<bool>(value);
         } else if constexpr (std::is_same_v<Member, std::optional<std::uint32_t>>) {
           out.*member = std::get<std::uint32_t>(value);
+        } else if constexpr (std::is_same_v<Member, std::optional<std::filesystem::path>>) {
+          out.*member = core::path_from_native_bytes(std::get<std::string>(value));
         } else {
           out.*member = typename Member::value_type(std::get<std::string>(value));
         }

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/arguments.h"
 #include "app/cli.h"
 #include "config/desktop_config.h"
 #include "config/overrides.h"
@@ -48,9 +49,8 @@ int print(std::string_view text) {
 }
 
 int run_job(int argc, char** argv) {
-  std::vector<std::string_view> args;
-  args.reserve(argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  const std::vector<std::string> arguments = program_arguments(argc, argv);
+  const std::vector<std::string_view> args(arguments.begin(), arguments.end());
 
   auto cli = parse_cli(args);
   if (!cli) {
@@ -64,7 +64,8 @@ int run_job(int argc, char** argv) {
 
   if (cli->energy) return print(energy::report_text());
 
-  const std::filesystem::path config_path = cli->config ? *cli->config : config::default_config_path();
+  const std::filesystem::path config_path =
+      cli->config ? *cli->config : config::default_config_path();
   auto settings = config::DesktopConfig::load_from(config_path);
   if (!settings) return fail(core::to_error(settings.error()));
   // --url and --profile hold for every job; --tv is stored by the terminal browser here,

@@ -8,7 +8,8 @@ namespace omb_desktop::core {
 // was started without, so that no file, socket or pipe opened later takes their numbers
 // (and frames, for one, never go into a network connection). Also makes a write to a
 // pipe whose reader has gone fail with an error instead of ending the process by a
-// signal, so such a write is reported like any other failed write.
+// signal, so such a write is reported like any other failed write. On Windows, puts the
+// three streams in binary mode, so lines end with a single line feed.
 void prepare_standard_streams() noexcept;
 
 }  // namespace omb_desktop::core

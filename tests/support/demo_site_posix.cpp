@@ -29,7 +29,15 @@ bool read_some(int fd, std::string& out, int timeout_ms) {
 
 }  // namespace
 
-DemoSite::DemoSite(std::vector<std::string> extra_args, std::string program) {
+struct DemoSite::Running {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+DemoSite::DemoSite(std::vector<std::string> extra_args, std::string program)
+    : running_(std::make_unique<Running>()) {
+  pid_t& pid_ = running_->pid;
+  int& out_ = running_->out;
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> args = {program, "--port", "0"};
@@ -66,10 +74,12 @@ DemoSite::DemoSite(std::vector<std::string> extra_args, std::string program) {
 }
 
 DemoSite::~DemoSite() {
-  if (pid_ > 0) stop(SIGTERM);
+  if (running_->pid > 0) stop(SIGTERM);
 }
 
 DemoSite::Ending DemoSite::stop(int signal) {
+  pid_t& pid_ = running_->pid;
+  int& out_ = running_->out;
   Ending ending;
   if (pid_ <= 0) return ending;
   ::kill(pid_, signal);

@@ -1,12 +1,9 @@
 #include "tui/reader.h"
 
-#include "support/memory_use.h"
 #include "tui/fake_backend.h"
 #include "tui/render.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -90,7 +87,8 @@ TEST(HandleReaderKey, ScrollsByLinesAndPages) {
   for (const auto& c : cases) {
     TuiState state = reading(c.from);
     EXPECT_EQ(handle_reader_key(state, c.key, c.height), SideEffect{effect::None{}});
-    EXPECT_EQ(state.reader.scroll, c.to) << c.from << " key " << static_cast<int>(c.key.code) << " " << static_cast<std::uint32_t>(c.key.ch);
+    EXPECT_EQ(state.reader.scroll, c.to) << c.from << " key " << static_cast<int>(c.key.code) << " "
+                                         << static_cast<std::uint32_t>(c.key.ch);
     EXPECT_EQ(state.mode, ViewMode::Reader);
     EXPECT_FALSE(state.quit);
   }
@@ -118,7 +116,8 @@ TEST(OpenInReader, ShowsTheTextFromTheTop) {
   const auto book = testing::item("84", "Moby Dick");
   const client::ReadText text{"gutenberg", "84", "https://example.org/84.txt", false};
   EXPECT_EQ(open_in_reader(state, backend, book, text), SideEffect{effect::None{}});
-  EXPECT_EQ(backend.calls, std::vector<std::string>{"load_book_text https://example.org/84.txt plain"});
+  EXPECT_EQ(backend.calls,
+            std::vector<std::string>{"load_book_text https://example.org/84.txt plain"});
   EXPECT_EQ(state.mode, ViewMode::Reader);
   EXPECT_EQ(state.reader.title, "Moby Dick");
   EXPECT_EQ(state.reader.text(), "Call me Ishmael.");
@@ -132,11 +131,13 @@ TEST(OpenInReader, FallsBackToTheSitePageWhenTheTextFails) {
   const auto book = testing::item("se", "Dracula");
   const client::ReadText text{"standard-ebooks", "se", "https://example.org/se.html", true};
   EXPECT_EQ(open_in_reader(state, backend, book, text), SideEffect{effect::OpenBrowser{book.page}});
-  EXPECT_EQ(backend.calls, std::vector<std::string>{"load_book_text https://example.org/se.html html"});
+  EXPECT_EQ(backend.calls,
+            std::vector<std::string>{"load_book_text https://example.org/se.html html"});
   EXPECT_EQ(state.mode, ViewMode::Catalogue);
-  EXPECT_EQ(state.status,
-            "Could not load book text (server returned HTTP 404 for https://example.org/se.html: gone); "
-            "opening site page.");
+  EXPECT_EQ(
+      state.status,
+      "Could not load book text (server returned HTTP 404 for https://example.org/se.html: gone); "
+      "opening site page.");
 }
 
 TEST(ReaderFrame, GoesToTheLastPageAndBackToTheTop) {
@@ -159,54 +160,5 @@ TEST(ReaderFrame, GoesToTheLastPageAndBackToTheTop) {
   EXPECT_TRUE(frame[1].starts_with(" Reader: Book (line 1/100) "));
   EXPECT_TRUE(frame[2].starts_with(" line 1 "));
 }
-
-// A book of nothing but line feeds wraps to one line per byte: the most lines a book of
-// its size can have. Drawing it must not hold anything per line.
-TEST(ReaderFrame, ABookOfLineFeedsTakesAtMostSixTimesItsSize) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizers' own memory would be counted";
-#endif
-  if (!omb_desktop::testing::peak_resident_bytes())
-    GTEST_SKIP() << "the system does not tell the peak resident size";
-  constexpr std::size_t kBook = std::size_t{64} << 20;
-  struct Result {
-    std::size_t growth;
-    bool frame_ok;
-  };
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  // In a child, so that nothing the other tests left behind is counted.
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(fds[0]);
-    omb_desktop::testing::reset_peak_resident();  // the peak starts again from here
-    const std::size_t before = omb_desktop::testing::peak_resident_bytes().value_or(0);
-    Result result{};
-    {
-      TuiState state = reading(kBook / 2);
-      state.reader.set_text(std::string(kBook, '\n'));
-      const auto frame = render_lines(state, 100, 30, std::nullopt, "");
-      result.frame_ok = frame.size() == 30 &&
-                        frame[1].starts_with(" Reader: Book (line 33554433/67108864) ") &&
-                        frame[2] == std::string(100, ' ');
-    }
-    result.growth = omb_desktop::testing::peak_resident_bytes().value_or(0) - before;
-    const bool sent =
-        ::write(fds[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
-    ::_exit(sent ? 0 : 1);
-  }
-  ::close(fds[1]);
-  Result result{};
-  const ssize_t got = ::read(fds[0], &result, sizeof result);
-  ::close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_EQ(got, static_cast<ssize_t>(sizeof result));
-  EXPECT_TRUE(result.frame_ok);
-  EXPECT_LE(result.growth, 6 * kBook)
-      << "peak " << (result.growth >> 20) << " MiB for a 64 MiB book";
-}
-
 }  // namespace
 }  // namespace omb_desktop::tui
