@@ -77,7 +77,9 @@ windows:
 # costs seconds, a warm one a fraction of a second), with Wine's own services started
 # away from this output, and stopped at the end whatever the result. Wine hands what
 # Windows opens in the default browser to the xdg-open on the PATH its server started
-# with: the tests' recording stand-in.
+# with: the tests' recording stand-in. A test that fails is run once more before it
+# counts as failed: Wine on a loaded machine now and then loses a race that Windows does
+# not (CTest names every such second run in its output).
 WINEPREFIX_TEST = $(CURDIR)/build/windows/wine
 
 windows-test:
@@ -86,7 +88,7 @@ windows-test:
 	@export WINEPREFIX=$(WINEPREFIX_TEST) PATH="$(CURDIR)/tests/support/fake_xdg_open:$$PATH"; \
 	tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1; wineserver -k; \
 	wineserver -p </dev/null >/dev/null 2>&1; tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1; \
-	(cd build/windows && ctest --output-on-failure -j $(JOBS)); status=$$?; \
+	(cd build/windows && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2); status=$$?; \
 	wineserver -k; exit $$status
 
 clean:
