@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 
 namespace omb_desktop::json {
 
@@ -47,7 +48,7 @@ std::string optional_int(const std::optional<Int>& v) {
 
 // A save tries a few fresh names for its temporary file before giving up.
 constexpr int kTempAttempts = 8;
-constexpr std::size_t kTempSuffixDigits = 16;
+constexpr std::size_t kTempSuffixBytes = 8;  // 16 hex digits
 constexpr unsigned kNewFileMode = 0600;
 
 }  // namespace
@@ -129,9 +130,9 @@ std::expected<void, ConfigError> DesktopConfig::save_to(const std::filesystem::p
   std::filesystem::path temp;
   std::error_code created;
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    auto suffix = random_hex(kTempSuffixDigits);
-    if (!suffix) return write_error(path, suffix.error());
-    temp = folder / fmt::format(".{}.tmp.{}", name, *suffix);
+    std::array<unsigned char, kTempSuffixBytes> random{};
+    if (auto filled = random_bytes(random); !filled) return write_error(path, filled.error());
+    temp = folder / fmt::format(".{}.tmp.{:02x}", name, fmt::join(random, ""));
     auto written = write_new_file(temp, text, mode->value_or(kNewFileMode));
     if (written) {
       created = {};

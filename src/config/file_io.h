@@ -7,6 +7,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,7 +45,7 @@ void remove_file(const std::filesystem::path& path) noexcept;
 // Flushes a folder's entries (a completed rename) to the disk.
 [[nodiscard]] std::expected<void, std::error_code> sync_folder(const std::filesystem::path& folder);
 
-// `length` hex digits from the system's random source, for names others cannot guess.
-[[nodiscard]] std::expected<std::string, std::error_code> random_hex(std::size_t length);
+// Fills `bytes` from the system's random source, for names others cannot guess.
+[[nodiscard]] std::expected<void, std::error_code> random_bytes(std::span<unsigned char> bytes);
 
 }  // namespace omb_desktop::config

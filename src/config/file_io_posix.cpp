@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 namespace omb_desktop::config {
 
@@ -100,22 +99,13 @@ std::expected<void, std::error_code> sync_folder(const std::filesystem::path& fo
   return {};
 }
 
-std::expected<std::string, std::error_code> random_hex(std::size_t length) {
-  std::vector<unsigned char> bytes((length + 1) / 2);
+std::expected<void, std::error_code> random_bytes(std::span<unsigned char> bytes) {
   // getentropy hands out at most 256 bytes at a time.
   for (std::size_t done = 0; done < bytes.size(); done += 256) {
     const std::size_t chunk = std::min<std::size_t>(256, bytes.size() - done);
     if (::getentropy(bytes.data() + done, chunk) != 0) return std::unexpected(core::last_os_error());
   }
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const unsigned char b : bytes) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 0xF]);
-  }
-  out.resize(length);
-  return out;
+  return {};
 }
 
 }  // namespace omb_desktop::config

@@ -5,7 +5,6 @@
 #include <bcrypt.h>
 
 #include <cerrno>
-#include <vector>
 
 namespace omb_desktop::config {
 
@@ -86,20 +85,11 @@ void remove_file(const std::filesystem::path& path) noexcept { ::DeleteFileW(pat
 // The rename was written through already (rename_file).
 std::expected<void, std::error_code> sync_folder(const std::filesystem::path& /*folder*/) { return {}; }
 
-std::expected<std::string, std::error_code> random_hex(std::size_t length) {
-  std::vector<unsigned char> bytes((length + 1) / 2);
-  const NTSTATUS status = ::BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(bytes.size()),
-                                            BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+std::expected<void, std::error_code> random_bytes(std::span<unsigned char> bytes) {
+  const NTSTATUS status =
+      ::BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(bytes.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
   if (status < 0) return std::unexpected(std::error_code(EIO, std::generic_category()));
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const unsigned char b : bytes) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 0xF]);
-  }
-  out.resize(length);
-  return out;
+  return {};
 }
 
 }  // namespace omb_desktop::config
