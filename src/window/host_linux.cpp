@@ -2,6 +2,7 @@
 #include "window/launcher.h"
 
 #include "core/environment.h"
+#include "window/flatpak.h"
 
 #include <filesystem>
 #include <system_error>
@@ -29,6 +30,7 @@ LauncherHost current_host() {
   const auto wayland_display = core::environment_variable("WAYLAND_DISPLAY");
   host.wayland = wayland_display && !wayland_display->empty();
   host.vaapi = has_render_node();
+  host.flatpak_exports = flatpak_export_dirs();
   return host;
 }
 

@@ -4,7 +4,9 @@
 #include "config/paths.h"
 #include "core/path.h"
 #include "core/utf8.h"
+#include "process/openers.h"
 #include "process/windows_command.h"
+#include "window/flatpak.h"
 
 #include <fmt/format.h>
 
@@ -44,6 +46,14 @@ std::vector<Candidate> candidates(const config::DesktopConfig& settings, const L
   }
   for (std::string& name : fixed_launcher_candidates(host.platform)) {
     out.push_back({std::move(name), LauncherKind::Browser});
+  }
+  // Flatpak's exported commands are full paths, tested as they stand.
+  if (host.platform == Platform::Linux) {
+    for (std::string_view id : flatpak_browser_ids()) {
+      for (const std::filesystem::path& dir : host.flatpak_exports) {
+        out.push_back({(dir / id).string(), LauncherKind::Browser});
+      }
+    }
   }
   return out;
 }
@@ -140,6 +150,20 @@ std::vector<std::string> fixed_launcher_candidates(Platform platform) {
   return {};
 }
 
+std::string launcher_install_advice(Platform platform) {
+  switch (platform) {
+    case Platform::Windows:
+      return {};
+    case Platform::MacOS:
+      return "install Google Chrome, Microsoft Edge, Brave or Chromium in /Applications";
+    case Platform::Linux:
+      break;
+  }
+  return "install a Chromium-family browser (the chromium package, Google Chrome, Microsoft "
+         "Edge or Brave, from a package or as a Flatpak), or xdg-utils to open the site in the "
+         "default browser";
+}
+
 std::expected<WindowCommand, WindowError> resolve_window_command(
     const config::DesktopConfig& settings, const LaunchOptions& options, const LauncherHost& host) {
   // The window opens as the launch would store it: with the size and TV overrides.
@@ -166,7 +190,12 @@ std::expected<WindowCommand, WindowError> resolve_window_command(
     return command;
   }
   if (host.platform == Platform::Windows) return process::interpreter_start_command(*address);
-  return std::unexpected(WindowError::no_launcher_found());
+  if (host.platform == Platform::Linux) {
+    WindowCommand opener = process::browser_opener_command(Platform::Linux, *address);
+    if (process::find_in_path(opener.program, host.platform, host.path_env, host.is_file))
+      return opener;
+  }
+  return std::unexpected(WindowError::no_launcher_found(launcher_install_advice(host.platform)));
 }
 
 std::expected<WindowCommand, WindowError> resolve_window_command(

@@ -28,6 +28,8 @@ struct LauncherHost {
   process::FileTest is_file = process::exists_as_file;
   bool vaapi = false;    // Linux: a DRM render node exists, so hardware video decoding may work
   bool wayland = false;  // Linux: the session runs under Wayland
+  // Linux: the exports/bin folders of the Flatpak installations, searched after PATH.
+  std::vector<std::filesystem::path> flatpak_exports;
   // macOS: the desktop shell named by OMB_DESKTOP_SHELL, and the running executable.
   std::optional<std::filesystem::path> desktop_shell;
   std::optional<std::filesystem::path> executable;
@@ -62,9 +64,16 @@ struct LauncherHost {
 // preferred browser, and on macOS after the desktop shell).
 [[nodiscard]] std::vector<std::string> fixed_launcher_candidates(core::Platform platform);
 
+// What a user without any launcher should install, as the NoLauncherFound error says it;
+// empty on Windows, which always has the default browser to fall back on.
+[[nodiscard]] std::string launcher_install_advice(core::Platform platform);
+
 // The program and arguments that open the window. Reads the settings and the options and
-// changes neither. Windows falls back to the default browser through the command
-// interpreter; elsewhere no launcher is NoLauncherFound.
+// changes neither. The candidates are the preferred browser, on macOS the desktop shell,
+// the platform's fixed list and, on Linux, the same browsers installed as Flatpaks. When
+// none is installed, Windows falls back to the default browser through the command
+// interpreter and Linux through xdg-open (not waited for: the site opens as an ordinary
+// browser tab); otherwise it is NoLauncherFound.
 [[nodiscard]] std::expected<WindowCommand, WindowError> resolve_window_command(
     const config::DesktopConfig& settings, const LaunchOptions& options, const LauncherHost& host);
 

@@ -20,8 +20,10 @@ WindowError WindowError::already_running(std::filesystem::path lock_path) {
   return e;
 }
 
-WindowError WindowError::no_launcher_found() {
-  return WindowError{.kind = Kind::NoLauncherFound};
+WindowError WindowError::no_launcher_found(std::string advice) {
+  WindowError e{.kind = Kind::NoLauncherFound};
+  e.advice = std::move(advice);
+  return e;
 }
 
 WindowError WindowError::lock(std::filesystem::path lock_path, std::error_code error) {
@@ -87,8 +89,10 @@ std::vector<std::string> WindowError::causes() const {
       return core::os_cause(os_error).chain();
     case Kind::Process:
       return process.causes();
-    case Kind::AlreadyRunning:
     case Kind::NoLauncherFound:
+      if (advice.empty()) return {};
+      return {advice};
+    case Kind::AlreadyRunning:
     case Kind::NoGraphicalSession:
     case Kind::LauncherExited:
     case Kind::LauncherSignalled:

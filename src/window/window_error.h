@@ -26,6 +26,7 @@ struct WindowError {
   Kind kind;
   config::ConfigError config{};  // Config
   std::filesystem::path path{};  // AlreadyRunning, Lock: the lock file
+  std::string advice{};          // NoLauncherFound: what to install (its cause), or empty
   process::ProcessError process{};  // Process
   std::string program{};            // LauncherExited, LauncherSignalled: the program as written
   std::error_code os_error{};       // Lock
@@ -33,7 +34,7 @@ struct WindowError {
 
   [[nodiscard]] static WindowError from_config(config::ConfigError error);
   [[nodiscard]] static WindowError already_running(std::filesystem::path lock_path);
-  [[nodiscard]] static WindowError no_launcher_found();
+  [[nodiscard]] static WindowError no_launcher_found(std::string advice = {});
   [[nodiscard]] static WindowError lock(std::filesystem::path lock_path, std::error_code error);
   [[nodiscard]] static WindowError from_process(process::ProcessError error);
   [[nodiscard]] static WindowError no_graphical_session();

@@ -47,6 +47,9 @@ class WindowJob : public ::testing::Test {
   std::filesystem::path config = dir / "settings" / "desktop.json";
   std::filesystem::path runtime = dir / "run";
   std::filesystem::path lock = runtime / "ombrevale-desktop.lock";
+  // Flatpak installations of the test's own, so that the machine's are never found.
+  std::filesystem::path flatpak_user = dir / "flatpak-user";
+  std::filesystem::path flatpak_system = dir / "flatpak-system";
 
   void SetUp() override {
     std::filesystem::create_directories(config.parent_path());
@@ -58,7 +61,9 @@ class WindowJob : public ::testing::Test {
     o.env = {{"PATH", fakes.bin().string()},
              {"XDG_RUNTIME_DIR", runtime.string()},
              {"DISPLAY", ":0"},  // the fake browsers need none, but the launch asks for one
-             {"WAYLAND_DISPLAY", std::nullopt}};
+             {"WAYLAND_DISPLAY", std::nullopt},
+             {"FLATPAK_USER_DIR", flatpak_user.string()},
+             {"FLATPAK_SYSTEM_DIR", flatpak_system.string()}};
     o.timeout = 30s;
     return o;
   }
@@ -239,7 +244,37 @@ TEST_F(WindowJob, FailuresAreReportedWithTheirMessagesAndStatusOne) {
   write_file(config, "{}");
   r = omb({});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error: no suitable browser or WebView launcher found on PATH\n");
+  EXPECT_EQ(r.err, "Error: no suitable browser or WebView launcher found on PATH\n\nCaused by:\n    " +
+                       launcher_install_advice(core::Platform::Linux) + "\n");
+}
+
+TEST_F(WindowJob, WithoutABrowserOnPathAFlatpakThenTheDefaultBrowserOpensTheSite) {
+  // A browser installed as a Flatpak: its exported command is the window, waited for.
+  FakePrograms flatpak;
+  flatpak.add_recorder("org.chromium.Chromium");
+  std::filesystem::create_directories(flatpak_user / "exports");
+  std::filesystem::create_symlink(flatpak.bin(), flatpak_user / "exports" / "bin");
+  fakes.add_recorder("xdg-open");
+  ProcessResult r = omb({"--tv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  auto runs = flatpak.runs("org.chromium.Chromium");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].args, browser_args("1280,800"));
+  EXPECT_EQ(runs[0].streams, (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
+  EXPECT_TRUE(fakes.runs("xdg-open").empty());
+
+  // No Chromium-family browser at all: xdg-open gets the address, and the job does not wait
+  // for it (it stays running here until released).
+  std::filesystem::remove(flatpak_user / "exports" / "bin");
+  fakes.add_recorder("xdg-open", fakes.wait_for_release());
+  r = omb({});
+  EXPECT_EQ(r.status, 0) << r.err;
+  runs = fakes.wait_for_runs("xdg-open", 1, 10s);
+  fakes.release();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].args,
+            std::vector<std::string>{"https://example.org/?tv=1&app=desktop&profile=kid+1"});
+  EXPECT_EQ(runs[0].streams, (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
 }
 
 }  // namespace

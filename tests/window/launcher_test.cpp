@@ -128,7 +128,7 @@ TEST(ResolveWindowCommand, TheAddressCarriesTvStartPathAndProfile) {
   EXPECT_EQ(command->args[0], "--app=https://example.org/shows?tv=1&app=desktop&profile=kid+1");
 }
 
-TEST(ResolveWindowCommand, WithoutABrowserWindowsAsksTheDefaultBrowserAndOthersFail) {
+TEST(ResolveWindowCommand, WithoutABrowserTheDefaultBrowserOpensTheSiteWhereThereIsOne) {
   auto settings = site("https://example.org/?a=1&b=x|y");
   settings.profile = "p";
   FakeHost windows(Platform::Windows, R"(C:\Windows)", {});
@@ -139,14 +139,64 @@ TEST(ResolveWindowCommand, WithoutABrowserWindowsAsksTheDefaultBrowserAndOthersF
   EXPECT_EQ(fallback->args.back(),
             "\"https://example.org/?a=1&b=x%%cd:~,%7Cy&app=desktop&profile=p\"");
 
+  // Linux hands the address, whole, to xdg-open, and does not wait for it.
+  FakeHost linux_host(Platform::Linux, "/usr/local/bin:/usr/bin", {"/usr/bin/xdg-open"});
+  auto opener = resolve_window_command(settings, options_for("desktop.json"), linux_host.host);
+  ASSERT_TRUE(opener.has_value());
+  EXPECT_EQ(opener->program, "xdg-open");
+  EXPECT_EQ(opener->args,
+            std::vector<std::string>{"https://example.org/?a=1&b=x%7Cy&app=desktop&profile=p"});
+  EXPECT_FALSE(opener->wait_for_exit);
+
+  // Without even that, the error says what to install. macOS has no fallback.
   for (Platform platform : {Platform::Linux, Platform::MacOS}) {
     FakeHost none(platform, "/usr/bin:/bin", {});
     auto missing = resolve_window_command(settings, options_for("desktop.json"), none.host);
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error().kind, WindowError::Kind::NoLauncherFound);
     EXPECT_EQ(missing.error().message(), "no suitable browser or WebView launcher found on PATH");
-    EXPECT_TRUE(missing.error().causes().empty());
+    EXPECT_EQ(missing.error().causes(), std::vector<std::string>{launcher_install_advice(platform)});
   }
+  EXPECT_NE(launcher_install_advice(Platform::Linux).find("xdg-utils"), std::string::npos);
+  EXPECT_NE(launcher_install_advice(Platform::Linux).find("chromium"), std::string::npos);
+}
+
+TEST(ResolveWindowCommand, LinuxFindsFlatpakBrowsersAfterPathAndBeforeTheDefaultBrowser) {
+  const std::filesystem::path user = "/home/u/.local/share/flatpak/exports/bin";
+  const std::filesystem::path system = "/var/lib/flatpak/exports/bin";
+  const auto in = [](const std::filesystem::path& dir, std::string_view id) {
+    return (dir / id).string();
+  };
+  auto resolve = [&](std::set<std::string> files, Platform platform = Platform::Linux) {
+    files.insert("/usr/bin/xdg-open");
+    FakeHost fake(platform, "/usr/bin", std::move(files));
+    fake.host.flatpak_exports = {user, system};
+    return resolve_window_command(site(), options_for("/c/desktop.json"), fake.host);
+  };
+
+  // A browser on PATH wins over any Flatpak; the Flatpaks come in the browsers' order, the
+  // user's installation before the system's, and start by their full path, waited for.
+  auto on_path = resolve({"/usr/bin/chromium-browser", in(system, "com.microsoft.Edge")});
+  ASSERT_TRUE(on_path.has_value());
+  EXPECT_EQ(on_path->program, "chromium-browser");
+
+  auto flatpak = resolve({in(system, "com.google.Chrome"), in(user, "org.chromium.Chromium"),
+                          in(user, "com.brave.Browser"), in(system, "com.brave.Browser")});
+  ASSERT_TRUE(flatpak.has_value());
+  EXPECT_EQ(flatpak->program, in(system, "com.google.Chrome"));
+  EXPECT_TRUE(flatpak->wait_for_exit);
+  EXPECT_EQ(flatpak->args.front(), "--app=https://example.org/?app=desktop");
+  EXPECT_EQ(flatpak->args.at(2), "--class=ombrevale-desktop");
+
+  auto brave = resolve({in(user, "com.brave.Browser"), in(system, "com.brave.Browser"),
+                        in(user, "org.chromium.Chromium")});
+  ASSERT_TRUE(brave.has_value());
+  EXPECT_EQ(brave->program, in(user, "com.brave.Browser"));
+
+  // Only Linux looks for Flatpaks.
+  auto mac = resolve({in(user, "org.chromium.Chromium")}, Platform::MacOS);
+  ASSERT_FALSE(mac.has_value());
+  EXPECT_EQ(mac.error().kind, WindowError::Kind::NoLauncherFound);
 }
 
 TEST(ResolveWindowCommand, ABadBaseAddressStopsBeforeAnySearch) {

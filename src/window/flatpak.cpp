@@ -1,0 +1,58 @@
+#include "window/flatpak.h"
+
+#include "core/environment.h"
+#include "core/path.h"
+
+#include <array>
+
+namespace omb_desktop::window {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kBrowserIds = {
+    "com.microsoft.Edge",
+    "com.google.Chrome",
+    "com.brave.Browser",
+    "org.chromium.Chromium",
+};
+
+bool given(const std::optional<std::string>& value) {
+  return value && !value->empty();
+}
+
+std::optional<std::filesystem::path> user_installation(const FlatpakEnvironment& env) {
+  if (given(env.flatpak_user_dir)) return core::path_from_native_bytes(*env.flatpak_user_dir);
+  if (given(env.xdg_data_home)) {
+    std::filesystem::path data = core::path_from_native_bytes(*env.xdg_data_home);
+    if (data.is_absolute()) return data / "flatpak";
+  }
+  if (given(env.home)) return core::path_from_native_bytes(*env.home) / ".local/share/flatpak";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::span<const std::string_view> flatpak_browser_ids() {
+  return kBrowserIds;
+}
+
+std::vector<std::filesystem::path> flatpak_export_dirs(const FlatpakEnvironment& env) {
+  std::vector<std::filesystem::path> dirs;
+  if (auto user = user_installation(env)) dirs.push_back(*user / "exports/bin");
+  const std::filesystem::path system = given(env.flatpak_system_dir)
+                                           ? core::path_from_native_bytes(*env.flatpak_system_dir)
+                                           : std::filesystem::path("/var/lib/flatpak");
+  dirs.push_back(system / "exports/bin");
+  return dirs;
+}
+
+std::vector<std::filesystem::path> flatpak_export_dirs() {
+  return flatpak_export_dirs(FlatpakEnvironment{
+      .flatpak_user_dir = core::environment_variable("FLATPAK_USER_DIR"),
+      .xdg_data_home = core::environment_variable("XDG_DATA_HOME"),
+      .home = core::environment_variable("HOME"),
+      .flatpak_system_dir = core::environment_variable("FLATPAK_SYSTEM_DIR"),
+  });
+}
+
+}  // namespace omb_desktop::window
