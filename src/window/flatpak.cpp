@@ -22,10 +22,9 @@ bool given(const std::optional<std::string>& value) {
 
 std::optional<std::filesystem::path> user_installation(const FlatpakEnvironment& env) {
   if (given(env.flatpak_user_dir)) return core::path_from_native_bytes(*env.flatpak_user_dir);
-  if (given(env.xdg_data_home)) {
-    std::filesystem::path data = core::path_from_native_bytes(*env.xdg_data_home);
-    if (data.is_absolute()) return data / "flatpak";
-  }
+  // Flatpak is Linux's: an absolute path starts with "/".
+  if (given(env.xdg_data_home) && env.xdg_data_home->front() == '/')
+    return core::path_from_native_bytes(*env.xdg_data_home) / "flatpak";
   if (given(env.home)) return core::path_from_native_bytes(*env.home) / ".local/share/flatpak";
   return std::nullopt;
 }
