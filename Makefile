@@ -5,6 +5,8 @@
 #   make bench   build and run the benchmarks
 #   make demo    run the terminal browser against the bundled demo catalogue
 #   make fuzz    build and run every fuzzer for FUZZ_SECONDS each (clang, libFuzzer)
+#   make install PREFIX=... DESTDIR=...  install (PREFIX defaults to /usr/local)
+#   make deb     build/release/omb-desktop_<version>_<arch>.deb, installing under /usr
 #   make windows       cross-build build/windows/bin/omb-desktop.exe (mingw-w64)
 #   make windows-test  build the tests for Windows and run them under Wine
 
@@ -12,7 +14,10 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR := $(if $(CI),-DOMB_WERROR=ON,)
 
-.PHONY: all build test asan bench demo fuzz deps clean windows windows-build windows-test
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: all build test asan bench demo fuzz deps clean windows windows-build windows-test install deb
 
 all: build
 
@@ -27,6 +32,15 @@ build: build/release/CMakeCache.txt
 
 test: deps build
 	cd build/release && ctest --output-on-failure -j $(JOBS)
+
+# The prefix is given at install time, so one build serves every prefix; DESTDIR stages
+# the install (for a package, or a look before installing).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# The package installs under /usr whatever PREFIX says.
+deb: deps build
+	cd build/release && cpack --config CPackConfig.cmake
 
 build/asan/CMakeCache.txt:
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMB_SANITIZE=ON -DOMB_BUILD_BENCH=OFF $(WERROR) $(CMAKE_FLAGS)

@@ -1,0 +1,58 @@
+# Checks the staged installs of stage.cmake (under STAGE): exactly the files of the table,
+# the program executable, no udev rule where udev would read it, and the desktop entries,
+# icon and AppStream data naming one another and the installed program.
+include(${CMAKE_CURRENT_LIST_DIR}/expected_files.cmake)
+
+foreach(pair "usr=/usr" "local=/usr/local")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 name)
+  list(GET pair 1 prefix)
+  set(root "${STAGE}/${name}")
+  string(REGEX REPLACE "^/" "" prefix_dir "${prefix}")
+  file(GLOB_RECURSE actual RELATIVE "${root}" LIST_DIRECTORIES false "${root}/*")
+  list(SORT actual)
+  # The energy counters' rule is an example only: nothing may land where udev reads rules.
+  foreach(file IN LISTS actual)
+    if(file MATCHES "(^|/)udev/rules\\.d/|\\.rules$" AND NOT file MATCHES "/share/doc/omb-desktop/examples/")
+      message(FATAL_ERROR "under ${prefix}: ${file} would be an active udev rule")
+    endif()
+  endforeach()
+
+  set(program "${root}/${prefix_dir}/bin/omb-desktop")
+  execute_process(COMMAND "${program}" --version RESULT_VARIABLE status OUTPUT_VARIABLE version)
+  if(NOT status EQUAL 0 OR NOT version MATCHES "^omb-desktop ")
+    message(FATAL_ERROR "under ${prefix}: the installed program does not run (${status}): ${version}")
+  endif()
+
+  # Every entry starts the installed program and shows an installed icon; the AppStream
+  # data launches an installed entry.
+  set(share "${root}/${prefix_dir}/share")
+  file(GLOB entries "${share}/applications/*.desktop")
+  foreach(entry IN LISTS entries)
+    file(STRINGS "${entry}" exec_lines REGEX "^Exec=")
+    foreach(line IN LISTS exec_lines)
+      if(NOT line MATCHES "^Exec=omb-desktop( |$)")
+        message(FATAL_ERROR "${entry}: ${line} does not start omb-desktop")
+      endif()
+    endforeach()
+    file(STRINGS "${entry}" icon_line REGEX "^Icon=")
+    string(REGEX REPLACE "^Icon=" "" icon "${icon_line}")
+    if(NOT EXISTS "${share}/icons/hicolor/scalable/apps/${icon}.svg")
+      message(FATAL_ERROR "${entry}: icon '${icon}' is not installed")
+    endif()
+  endforeach()
+  file(READ "${share}/metainfo/org.ombrevale.Desktop.metainfo.xml" metainfo)
+  string(REGEX MATCHALL "<launchable type=\"desktop-id\">[^<]*</launchable>" launchables "${metainfo}")
+  if(NOT launchables)
+    message(FATAL_ERROR "the AppStream data names no desktop entry to launch")
+  endif()
+  foreach(launchable IN LISTS launchables)
+    string(REGEX REPLACE "<[^>]*>" "" id "${launchable}")
+    if(NOT EXISTS "${share}/applications/${id}")
+      message(FATAL_ERROR "the AppStream data launches ${id}, which is not installed")
+    endif()
+  endforeach()
+
+  omb_expected_files(expected "${prefix}")
+  omb_compare_files("the install under ${prefix}" "${expected}" "${actual}")
+endforeach()
