@@ -37,12 +37,16 @@ add_custom_target(omb_docs ALL DEPENDS ${omb_docs})
 
 install(FILES ${omb_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${omb_bash_completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-# Debian's place for the completions of packages is vendor-completions; site-functions
-# is for the local administrator's.
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(omb_zsh_completion_dir ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
-else()
-  set(omb_zsh_completion_dir ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
-endif()
-install(FILES ${omb_zsh_completion} DESTINATION ${omb_zsh_completion_dir})
+# zsh: Debian's place for the completions of packages is vendor-completions, which only the
+# zsh of /usr reads; elsewhere site-functions. Decided when installing, as the prefix may be
+# given then (cmake --install --prefix).
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(omb_zsh_folder vendor-completions)
+  else()
+    set(omb_zsh_folder site-functions)
+  endif()
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/zsh/\${omb_zsh_folder}\"
+       TYPE FILE FILES \"${omb_zsh_completion}\")
+")
 install(FILES ${omb_fish_completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
