@@ -34,6 +34,10 @@ foreach(doc man:${omb_man_page} bash:${omb_bash_completion} zsh:${omb_zsh_comple
   list(APPEND omb_docs ${file})
 endforeach()
 add_custom_target(omb_docs ALL DEPENDS ${omb_docs})
+if(TARGET omb_tests)
+  # The tests compare the files with what the program's code makes.
+  add_dependencies(omb_tests omb_docs)
+endif()
 
 install(FILES ${omb_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${omb_bash_completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

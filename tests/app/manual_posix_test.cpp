@@ -135,6 +135,18 @@ zpty -d z
   testing::TempDir dir_;
 };
 
+TEST(ManualFiles, TheBuildWritesThePageAndScriptsAsMadeHere) {
+  // The build tree's share folder lies beside its bin folder.
+  const auto share = std::filesystem::path(OMB_DESKTOP_EXE).parent_path().parent_path() / "share";
+  EXPECT_EQ(testing::read_file(share / "man/man1/omb-desktop.1"), man_page());
+  EXPECT_EQ(testing::read_file(share / "bash-completion/completions/omb-desktop"),
+            completion_script(cli::Shell::Bash));
+  EXPECT_EQ(testing::read_file(share / "zsh/site-functions/_omb-desktop"),
+            completion_script(cli::Shell::Zsh));
+  EXPECT_EQ(testing::read_file(share / "fish/vendor_completions.d/omb-desktop.fish"),
+            completion_script(cli::Shell::Fish));
+}
+
 TEST_F(ManualTools, GroffFormatsTheManPageWithoutWarnings) {
   testing::write_file(dir_ / "omb-desktop.1", man_page());
   const auto r = testing::run_process(
