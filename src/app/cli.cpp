@@ -87,6 +87,10 @@ void bind(Cli& out, const Binding& binding, const cli::Value& value) {
 
 }  // namespace
 
+const cli::CommandSpec& command_spec() {
+  return kCommand;
+}
+
 std::expected<Cli, cli::Exit> parse_cli(std::span<const std::string_view> args) {
   auto matches = cli::parse(kCommand, args);
   if (!matches) return std::unexpected(std::move(matches.error()));

@@ -25,6 +25,10 @@ struct Cli {
   bool energy = false;
 };
 
+// The program's command: its name, version, description and option table, which the
+// parser, the help, the manual page and the shell completions all read.
+[[nodiscard]] const cli::CommandSpec& command_spec();
+
 // Parses the arguments after the program name. Help, version and usage errors come back
 // as the text to print and the exit status.
 [[nodiscard]] std::expected<Cli, cli::Exit> parse_cli(std::span<const std::string_view> args);

@@ -11,13 +11,12 @@ namespace omb_desktop::cli {
 
 namespace {
 
-constexpr std::string_view kHelpName = "help";
-constexpr std::string_view kVersionName = "version";
-
 using core::is_valid_utf8;
 
 // Invalid UTF-8 shown with replacement characters, for messages.
-std::string printable(std::string_view s) { return core::decode_utf8_lossy(s); }
+std::string printable(std::string_view s) {
+  return core::decode_utf8_lossy(s);
+}
 
 // "--name" for flags, "--name <VALUE>" for options with a value.
 std::string display(const OptionSpec& o) {
@@ -25,7 +24,9 @@ std::string display(const OptionSpec& o) {
   return fmt::format("--{} <{}>", o.name, o.value_name);
 }
 
-std::string usage_line(const CommandSpec& spec) { return fmt::format("Usage: {} [OPTIONS]", spec.name); }
+std::string usage_line(const CommandSpec& spec) {
+  return fmt::format("Usage: {} [OPTIONS]", spec.name);
+}
 
 Exit usage_error(const CommandSpec& spec, std::string_view message,
                  std::optional<std::string_view> similar = std::nullopt) {
@@ -52,6 +53,18 @@ std::optional<std::string_view> uint32_problem(std::string_view text, std::uint3
   return std::nullopt;
 }
 
+// The standard option `arg` names ("-h" or "--help", say), if any.
+const StandardOption* standard_option(std::string_view arg) {
+  for (const auto& o : kStandardOptions) {
+    if ((arg.size() == o.short_name.size() + 1 && arg.starts_with('-') &&
+         arg.substr(1) == o.short_name) ||
+        (arg.starts_with("--") && arg.substr(2) == o.name)) {
+      return &o;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string render_version(const CommandSpec& spec) {
@@ -65,8 +78,9 @@ std::string render_help(const CommandSpec& spec) {
   };
   std::vector<Line> lines;
   for (const auto& o : spec.options) lines.push_back({"      " + display(o), o.help});
-  lines.push_back({"  -h, --help", "Print help"});
-  lines.push_back({"  -V, --version", "Print version"});
+  for (const auto& o : kStandardOptions) {
+    lines.push_back({fmt::format("  -{}, --{}", o.short_name, o.name), o.help});
+  }
   std::size_t width = 0;
   for (const auto& l : lines) width = std::max(width, l.left.size());
 
@@ -77,12 +91,12 @@ std::string render_help(const CommandSpec& spec) {
   return out;
 }
 
-std::expected<Matches, Exit> parse(const CommandSpec& spec, std::span<const std::string_view> args) {
+std::expected<Matches, Exit> parse(const CommandSpec& spec,
+                                   std::span<const std::string_view> args) {
   Matches matches(spec.options.size());
   std::vector<std::string_view> names;
   for (const auto& o : spec.options) names.push_back(o.name);
-  names.push_back(kHelpName);
-  names.push_back(kVersionName);
+  for (const auto& o : kStandardOptions) names.push_back(o.name);
 
   bool only_positionals = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -92,11 +106,14 @@ std::expected<Matches, Exit> parse(const CommandSpec& spec, std::span<const std:
       continue;
     }
     const bool is_long = !only_positionals && arg.starts_with("--");
-    if (!only_positionals && (arg == "-h" || arg == "--help")) {
-      return std::unexpected(Exit{0, render_help(spec), {}});
-    }
-    if (!only_positionals && (arg == "-V" || arg == "--version")) {
-      return std::unexpected(Exit{0, render_version(spec), {}});
+    if (!only_positionals) {
+      if (const StandardOption* standard = standard_option(arg)) {
+        return std::unexpected(Exit{0,
+                                    standard->action == StandardOption::Action::Help
+                                        ? render_help(spec)
+                                        : render_version(spec),
+                                    {}});
+      }
     }
     if (!is_long) {
       return std::unexpected(
@@ -112,9 +129,9 @@ std::expected<Matches, Exit> parse(const CommandSpec& spec, std::span<const std:
     auto it = std::find_if(spec.options.begin(), spec.options.end(),
                            [&](const OptionSpec& o) { return o.name == name; });
     if (it == spec.options.end()) {
-      return std::unexpected(usage_error(spec,
-                                         fmt::format("unexpected argument '{}' found", printable(arg)),
-                                         most_similar(name, names)));
+      return std::unexpected(
+          usage_error(spec, fmt::format("unexpected argument '{}' found", printable(arg)),
+                      most_similar(name, names)));
     }
     const OptionSpec& option = *it;
     const auto index = static_cast<std::size_t>(it - spec.options.begin());
@@ -140,7 +157,8 @@ std::expected<Matches, Exit> parse(const CommandSpec& spec, std::span<const std:
       value = args[++i];
     } else {
       return std::unexpected(usage_error(
-          spec, fmt::format("a value is required for '{}' but none was supplied", display(option))));
+          spec,
+          fmt::format("a value is required for '{}' but none was supplied", display(option))));
     }
 
     switch (option.kind) {

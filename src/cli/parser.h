@@ -2,6 +2,7 @@
 // A small command-line parser for programs whose options are all long options, driven
 // by a table. It writes the help and version texts and the usage errors itself, in the
 // layout people know from common Unix tools: "error: ...", the usage line and a hint.
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -26,6 +27,21 @@ struct OptionSpec {
   ValueKind kind;
   std::string_view help;
 };
+
+// The options every command has, which the parser answers itself after the command's own
+// options: each prints a text and ends the program with status 0.
+struct StandardOption {
+  enum class Action { Help, Version };
+  std::string_view short_name;  // without the leading "-"
+  std::string_view name;        // without the leading "--"
+  std::string_view help;
+  Action action;
+};
+
+inline constexpr std::array<StandardOption, 2> kStandardOptions = {{
+    {"h", "help", "Print help", StandardOption::Action::Help},
+    {"V", "version", "Print version", StandardOption::Action::Version},
+}};
 
 struct CommandSpec {
   std::string_view name;
