@@ -1,8 +1,13 @@
 #include "app/manual.h"
 
 #include "app/cli.h"
+#include "core/platform.h"
+#include "window/flatpak.h"
+#include "window/launcher.h"
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace omb_desktop::app {
 
@@ -12,6 +17,18 @@ using cli::Entry;
 using cli::EntryList;
 using cli::ManSection;
 using cli::Paragraph;
+
+// "a, b and c".
+template <typename Names>
+std::string listed(const Names& names) {
+  const std::vector<std::string_view> all(std::begin(names), std::end(names));
+  std::string out;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i > 0) out += i + 1 == all.size() ? " and " : ", ";
+    out += all[i];
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -44,16 +61,19 @@ cli::ManPage manual_content() {
   page.sections.push_back(ManSection{
       "The window's browser",
       {
-          Paragraph{"On Linux the window opens in the first of these that is found: the browser "
-                    "named by preferred_browser in the settings file; then, looked for on PATH, "
-                    "microsoft-edge-stable, microsoft-edge, google-chrome-stable, google-chrome, "
-                    "brave-browser, brave, chromium and chromium-browser; then the same browsers "
-                    "installed as Flatpaks (org.chromium.Chromium, com.google.Chrome, "
-                    "com.brave.Browser, com.microsoft.Edge), whose commands lie in "
-                    "/var/lib/flatpak/exports/bin and $XDG_DATA_HOME/flatpak/exports/bin. When "
-                    "none is found, the address is handed to xdg-open, and the site opens as an "
-                    "ordinary tab of the default browser. Without xdg-open either, the program "
-                    "ends with an error that names what to install."},
+          Paragraph{
+              "On Linux the window opens in the first of these that is found: the browser named "
+              "by preferred_browser in the settings file; then, looked for on PATH, " +
+              listed(window::fixed_launcher_candidates(core::Platform::Linux)) +
+              "; then the same browsers installed as Flatpaks (" +
+              listed(window::flatpak_browser_ids()) +
+              "), by the commands Flatpak exports into the exports/bin folder of the user's "
+              "installation ($FLATPAK_USER_DIR, else $XDG_DATA_HOME/flatpak, else "
+              "~/.local/share/flatpak), then of the system's ($FLATPAK_SYSTEM_DIR, else "
+              "/var/lib/flatpak). When none is found, the address is handed to xdg-open, and "
+              "the site opens as an ordinary tab of the default browser; the program does not "
+              "wait for it. Without xdg-open either, the program ends with an error that names "
+              "what to install."},
           Paragraph{"On macOS the list is the preferred browser, the DesktopShell program that "
                     "OMB_DESKTOP_SHELL names or that lies beside the executable, then Microsoft "
                     "Edge, Google Chrome, Brave Browser and Chromium in /Applications."},
@@ -117,9 +137,9 @@ cli::ManPage manual_content() {
           {"TMPDIR, TMP, TEMP, TEMPDIR",
            "The temporary folder, where the lock lies when XDG_RUNTIME_DIR is unset or empty."},
           {"PATH", "Where the browsers, xdg-open and the media players are looked for."},
-          {"XDG_DATA_HOME",
-           "The user's data folder, which holds the user's Flatpak exports (by default "
-           "~/.local/share/flatpak/exports/bin)."},
+          {"FLATPAK_USER_DIR, XDG_DATA_HOME, FLATPAK_SYSTEM_DIR",
+           "Where the Flatpak installations lie whose browsers may open the window (see THE "
+           "WINDOW'S BROWSER)."},
           {"DISPLAY, WAYLAND_DISPLAY",
            "The graphical session the window needs on Linux; with WAYLAND_DISPLAY set the "
            "browser is told about Wayland when it decodes video on the GPU."},
