@@ -54,7 +54,7 @@ bool read(value v, Each<Sink>& out, Context& ctx) {
 template <class T>
 [[nodiscard]] std::expected<void, DecodeError> decode_into(simdjson::padded_string_view text,
                                                            T& out) {
-  detail::Context ctx(std::string_view(text.data(), text.length()), false, DecodeOptions{});
+  detail::Context ctx(std::string_view(text.data(), text.length()), DecodeOptions{});
   simdjson::ondemand::document doc;
   simdjson::ondemand::value root;
   bool ok = false;
