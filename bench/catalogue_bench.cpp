@@ -154,45 +154,57 @@ std::string channels_answer() {
 }
 
 // ---- The floor: a plain On-Demand pass ----
+//
+// Two of them: keys taken as they stand in the text, as simdjson's own lookup of a field
+// compares them (the stricter floor), and keys unescaped as a plain reader of every key
+// would have them.
 
 namespace od = simdjson::ondemand;
 
+template <bool kUnescapeKeys>
 bool visit(od::value v);
 
-// Keys are taken as they stand in the text, as simdjson's own lookup of a field compares
-// them: the floor does not unescape what a reader need not.
+template <bool kUnescapeKeys>
 bool visit_object(od::object object) {
   for (auto member : object) {
     od::field f;
     if (std::move(member).get(f)) return false;
-    const char* key = f.key().raw();
-    benchmark::DoNotOptimize(key);
-    if (!visit(f.value())) return false;
+    if constexpr (kUnescapeKeys) {
+      std::string_view key;
+      if (f.unescaped_key().get(key)) return false;
+      benchmark::DoNotOptimize(key);
+    } else {
+      const char* key = f.key().raw();
+      benchmark::DoNotOptimize(key);
+    }
+    if (!visit<kUnescapeKeys>(f.value())) return false;
   }
   return true;
 }
 
+template <bool kUnescapeKeys>
 bool visit_array(od::array array) {
   for (auto element : array) {
     od::value item;
-    if (element.get(item) || !visit(item)) return false;
+    if (element.get(item) || !visit<kUnescapeKeys>(item)) return false;
   }
   return true;
 }
 
 // Every key and every value of the document, each read as its type: the least any strict
 // reader of the whole answer does.
+template <bool kUnescapeKeys>
 bool visit(od::value v) {
   od::json_type type;
   if (v.type().get(type)) return false;
   switch (type) {
     case od::json_type::object: {
       od::object object;
-      return !v.get_object().get(object) && visit_object(object);
+      return !v.get_object().get(object) && visit_object<kUnescapeKeys>(object);
     }
     case od::json_type::array: {
       od::array array;
-      return !v.get_array().get(array) && visit_array(array);
+      return !v.get_array().get(array) && visit_array<kUnescapeKeys>(array);
     }
     case od::json_type::string: {
       std::string_view s;
@@ -222,12 +234,13 @@ bool visit(od::value v) {
 
 // The answer as the transport leaves it: with the padding after the text that the reader
 // needs, so that neither pass copies it.
+template <bool kUnescapeKeys = false>
 void plain_pass(const std::string& text) {
   static od::parser parser;
   od::document doc;
   od::value root;
   if (parser.iterate(simdjson::padded_string_view(text)).get(doc) || doc.get_value().get(root) ||
-      !visit(root)) {
+      !visit<kUnescapeKeys>(root)) {
     std::fprintf(stderr, "the plain pass failed\n");
     std::exit(1);
   }
@@ -269,16 +282,18 @@ extern "C" [[gnu::noinline]] void omb_bench_measured_pass(void (*pass)(const std
 
 namespace {
 
-// `--pass=<shape>:<plain|items>`: one warm-up pass, then the measured one; run by
-// report_instructions under callgrind.
+// `--pass=<shape>:<plain|plain-unescaped|items>`: one warm-up pass, then the measured one;
+// run by report_instructions under callgrind.
 int run_one_pass(std::string_view spec) {
   const auto colon = spec.find(':');
   const std::string_view name = spec.substr(0, colon);
-  const bool plain = colon != std::string_view::npos && spec.substr(colon + 1) == "plain";
+  const std::string_view kind = colon == std::string_view::npos ? "" : spec.substr(colon + 1);
   for (const Shape& shape : kShapes) {
     if (name != shape.name) continue;
     const std::string text = shape.make();
-    auto* pass = plain ? &plain_pass : shape.items;
+    auto* pass = kind == "plain"             ? &plain_pass<false>
+                 : kind == "plain-unescaped" ? &plain_pass<true>
+                                             : shape.items;
     pass(text);
     omb_bench_measured_pass(pass, text);
     return 0;
@@ -311,15 +326,16 @@ std::optional<double> count_instructions(const char* shape, const char* kind) {
 void report_instructions(const char* shape) {
   std::fflush(stdout);
   const auto plain = count_instructions(shape, "plain");
-  const auto items = plain ? count_instructions(shape, "items") : std::nullopt;
-  if (!plain || !items) {
+  const auto unescaped = plain ? count_instructions(shape, "plain-unescaped") : std::nullopt;
+  const auto items = unescaped ? count_instructions(shape, "items") : std::nullopt;
+  if (!plain || !unescaped || !items) {
     std::printf("%-16s instructions: not counted (valgrind is not installed or failed)\n", shape);
     return;
   }
   std::printf(
-      "%-16s instructions: decode + convert %.0f M = %.2fx the plain On-Demand pass "
-      "(%.0f M; budget 1.6x)\n",
-      shape, *items / 1e6, *items / *plain, *plain / 1e6);
+      "%-16s instructions: decode + convert %.0f M = %.2fx the plain On-Demand pass with keys "
+      "as written (%.0f M), %.2fx the pass with keys unescaped (%.0f M); budget 1.6x\n",
+      shape, *items / 1e6, *items / *plain, *plain / 1e6, *items / *unescaped, *unescaped / 1e6);
   std::fflush(stdout);
 }
 
@@ -375,7 +391,7 @@ double fastest(void (*pass)(const std::string&), const std::string& text, int pa
 
 void report_fastest(const Shape& shape, int passes) {
   const std::string text = shape.make();
-  const double plain = fastest(&plain_pass, text, passes);
+  const double plain = fastest(&plain_pass<false>, text, passes);
   const double items = fastest(shape.items, text, passes);
   const double size = static_cast<double>(text.size());
   std::printf(

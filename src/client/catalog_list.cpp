@@ -36,7 +36,7 @@ std::size_t text_bytes(std::string_view text) {
   return bytes;
 }
 
-char* put_text(char* out, std::string_view text) {
+[[gnu::always_inline]] inline char* put_text(char* out, std::string_view text) {
   std::size_t length = text.size();
   while (length >= 0x80) {
     *out++ = static_cast<char>((length & 0x7F) | 0x80);
