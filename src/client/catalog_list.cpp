@@ -36,15 +36,28 @@ std::size_t text_bytes(std::string_view text) {
   return bytes;
 }
 
-char* put_text(char* out, std::string_view text) {
-  std::size_t n = text.size();
-  while (n >= 0x80) {
-    *out++ = static_cast<char>((n & 0x7F) | 0x80);
-    n >>= 7;
+[[gnu::always_inline]] inline char* put_text(char* out, std::string_view text) {
+  std::size_t length = text.size();
+  while (length >= 0x80) {
+    *out++ = static_cast<char>((length & 0x7F) | 0x80);
+    length >>= 7;
   }
-  *out++ = static_cast<char>(n);
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  return out + text.size();
+  *out++ = static_cast<char>(length);
+  const std::size_t n = text.size();
+  // Most texts are short: copied in two overlapping moves, without a call.
+  const char* in = text.data();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(out, in, 8);
+    std::memcpy(out + n - 8, in + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(out, in, 4);
+    std::memcpy(out + n - 4, in + n - 4, 4);
+  } else if (n > 16) {
+    std::memcpy(out, in, n);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+  }
+  return out + n;
 }
 
 std::string_view take_text(const char*& in) {
@@ -90,20 +103,28 @@ CatalogItem CatalogList::Iterator::operator*() const {
   return (*list_)[index_];
 }
 
+CatalogList::Block::Block(const Block& other)
+    : bytes(std::make_unique_for_overwrite<char[]>(other.size)),
+      used(other.used),
+      size(other.size) {
+  if (used != 0) std::memcpy(bytes.get(), other.bytes.get(), used);
+}
+
 CatalogList::Ref CatalogList::store(std::size_t bytes, char*& out) {
-  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < bytes) {
-    blocks_.emplace_back().reserve(std::max(std::clamp(packed_, kMinBlock, kMaxBlock), bytes));
+  if (blocks_.empty() || blocks_.back().size - blocks_.back().used < bytes) {
+    const std::size_t size = std::max(std::clamp(packed_, kMinBlock, kMaxBlock), bytes);
+    blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), 0, size});
   }
-  std::string& block = blocks_.back();
-  const std::size_t offset = block.size();
-  block.resize(offset + bytes);
-  out = block.data() + offset;
+  Block& block = blocks_.back();
+  const std::size_t offset = block.used;
+  block.used += bytes;
+  out = block.bytes.get() + offset;
   packed_ += bytes;
   return (static_cast<Ref>(blocks_.size() - 1) << 32) | static_cast<Ref>(offset);
 }
 
 const char* CatalogList::at(Ref ref) const noexcept {
-  return blocks_[static_cast<std::size_t>(ref >> 32)].data() + (ref & 0xFFFFFFFFu);
+  return blocks_[static_cast<std::size_t>(ref >> 32)].bytes.get() + (ref & 0xFFFFFFFFu);
 }
 
 void CatalogList::append(const CatalogRow& row) {
@@ -111,33 +132,38 @@ void CatalogList::append(const CatalogRow& row) {
 }
 
 CatalogList::Ref CatalogList::pack(const CatalogRow& row) {
-  const std::string_view texts[] = {row.kind,     row.id,   row.title,
-                                    row.subtitle, row.page, row.in_app.text};
-  const std::optional<std::string_view> optional_texts[] = {row.in_app.basis, row.in_app.reason,
-                                                            row.stream_url, row.text_url};
-  constexpr Flag kOptionalFlags[] = {kBasis, kReason, kStream, kTextUrl};
-
   const unsigned detail = row.detail ? static_cast<unsigned>(*row.detail) + 1 : 0;
   auto flags = static_cast<std::uint16_t>(detail << kDetailShift);
   if (row.in_app.plays) flags |= kPlays;
   if (row.gutenberg_text) flags |= kGutenbergText;
   if (row.text_is_html) flags |= kTextIsHtml;
-  std::size_t bytes = sizeof flags;
-  for (const auto text : texts) bytes += text_bytes(text);
-  for (std::size_t i = 0; i < std::size(optional_texts); ++i) {
-    if (!optional_texts[i]) continue;
-    flags |= kOptionalFlags[i];
-    bytes += text_bytes(*optional_texts[i]);
-  }
+  std::size_t bytes = sizeof flags + text_bytes(row.kind) + text_bytes(row.id) +
+                      text_bytes(row.title) + text_bytes(row.subtitle) + text_bytes(row.page) +
+                      text_bytes(row.in_app.text);
+  const auto optional_text = [&](const std::optional<std::string_view>& text, Flag flag) {
+    if (!text) return;
+    flags |= flag;
+    bytes += text_bytes(*text);
+  };
+  optional_text(row.in_app.basis, kBasis);
+  optional_text(row.in_app.reason, kReason);
+  optional_text(row.stream_url, kStream);
+  optional_text(row.text_url, kTextUrl);
 
   char* out = nullptr;
   const Ref ref = store(bytes, out);
   std::memcpy(out, &flags, sizeof flags);
   out += sizeof flags;
-  for (const auto text : texts) out = put_text(out, text);
-  for (const auto& text : optional_texts) {
-    if (text) out = put_text(out, *text);
-  }
+  out = put_text(out, row.kind);
+  out = put_text(out, row.id);
+  out = put_text(out, row.title);
+  out = put_text(out, row.subtitle);
+  out = put_text(out, row.page);
+  out = put_text(out, row.in_app.text);
+  if (row.in_app.basis) out = put_text(out, *row.in_app.basis);
+  if (row.in_app.reason) out = put_text(out, *row.in_app.reason);
+  if (row.stream_url) out = put_text(out, *row.stream_url);
+  if (row.text_url) put_text(out, *row.text_url);
   return ref;
 }
 

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace omb_desktop::client {
@@ -77,7 +79,22 @@ class CatalogList {
   [[nodiscard]] const char* at(Ref ref) const noexcept;
   [[nodiscard]] std::string_view label_of(std::size_t row) const;
 
-  std::vector<std::string> blocks_;  // each filled up to, never beyond, its capacity
+  // Bytes packed one after another, never beyond its size.
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t used = 0;
+    std::size_t size = 0;
+
+    Block(std::unique_ptr<char[]> b, std::size_t u, std::size_t s)
+        : bytes(std::move(b)), used(u), size(s) {}
+    Block(const Block& other);
+    Block(Block&&) noexcept = default;
+    Block& operator=(const Block& other) { return *this = Block(other); }
+    Block& operator=(Block&&) noexcept = default;
+    ~Block() = default;
+  };
+
+  std::vector<Block> blocks_;
   std::vector<Ref> rows_;
   std::vector<Section> sections_;  // in row order
   std::size_t packed_ = 0;         // bytes packed so far, sizes the next block

@@ -42,12 +42,18 @@ DecodeError syntax_error(simdjson::error_code code, TextPosition at) {
 
 std::string_view type_name(simdjson::ondemand::json_type type) {
   switch (type) {
-    case simdjson::ondemand::json_type::array: return "sequence";
-    case simdjson::ondemand::json_type::object: return "map";
-    case simdjson::ondemand::json_type::number: return "number";
-    case simdjson::ondemand::json_type::string: return "string";
-    case simdjson::ondemand::json_type::boolean: return "boolean";
-    case simdjson::ondemand::json_type::null: return "null";
+    case simdjson::ondemand::json_type::array:
+      return "sequence";
+    case simdjson::ondemand::json_type::object:
+      return "map";
+    case simdjson::ondemand::json_type::number:
+      return "number";
+    case simdjson::ondemand::json_type::string:
+      return "string";
+    case simdjson::ondemand::json_type::boolean:
+      return "boolean";
+    case simdjson::ondemand::json_type::null:
+      return "null";
   }
   return "value";
 }
@@ -60,7 +66,8 @@ TextPosition Context::position(const char* at) const {
     pos = static_cast<std::size_t>(at - text_.data());
   }
   const std::string_view before = text_.substr(0, pos);
-  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t line =
+      1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
   const std::size_t line_start = before.rfind('\n');
   const std::size_t column = line_start == std::string_view::npos ? pos + 1 : pos - line_start;
   return TextPosition{.line = line, .column = column};
@@ -85,6 +92,19 @@ DecodeError Context::error() const {
 bool Context::enter(value& v) {
   if (depth_ >= kMaxDepth) return fail(DecodeError::too_deep, location(v));
   ++depth_;
+  return true;
+}
+
+bool Context::unescape(simdjson::ondemand::raw_json_string raw, std::string_view& out,
+                       const char* at) {
+  if (!unescaped_) {
+    unescaped_ =
+        std::make_unique_for_overwrite<std::uint8_t[]>(text_.size() + simdjson::SIMDJSON_PADDING);
+    unescaped_end_ = unescaped_.get();
+  }
+  if (auto err = thread_parser().unescape(raw, unescaped_end_).get(out)) {
+    return fail_simdjson(err, at);
+  }
   return true;
 }
 
@@ -136,14 +156,21 @@ namespace {
   if (!nested.ok()) return false;
   simdjson::ondemand::object object;
   if (auto err = v.get_object().get(object)) return ctx.fail_simdjson(err, location(v));
-  KeySet keys;
+  std::optional<KeySet> keys;
+  if (ctx.unique_keys()) keys.emplace();
   for (auto member : object) {
     simdjson::ondemand::field f;
     if (auto err = std::move(member).get(f)) return ctx.fail_simdjson(err, nullptr);
+    // Only a key with escapes needs unescaping (which also checks them).
     std::string_view key;
-    if (auto err = f.unescaped_key().get(key)) return ctx.fail_simdjson(err, nullptr);
+    const char* raw = f.key().raw();
+    if (const char* end = quote_or_backslash(raw); *end == '"') {
+      key = std::string_view(raw, static_cast<std::size_t>(end - raw));
+    } else if (auto err = f.unescaped_key().get(key)) {
+      return ctx.fail_simdjson(err, nullptr);
+    }
     value item = f.value();
-    if (ctx.unique_keys() && !keys.insert(key)) return fail_duplicate(key, item, ctx);
+    if (keys && !keys->insert(key)) return fail_duplicate(key, item, ctx);
     if (!skip(item, ctx)) return false;
   }
   return true;

@@ -18,8 +18,12 @@
 
 #include <simdjson.h>
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,9 +52,7 @@ using simdjson::ondemand::value;
 // Where the text lives and the first error met while decoding it.
 class Context {
  public:
-  // `count_lists`: size each list by counting its elements first (see read(vector)).
-  Context(std::string_view text, bool count_lists, DecodeOptions options)
-      : text_(text), count_lists_(count_lists), options_(options) {}
+  Context(std::string_view text, DecodeOptions options) : text_(text), options_(options) {}
 
   // Each records an error at the position of `at` (a pointer into the text, or null for
   // the end of the text), unless one was recorded before: the first error met is the one
@@ -62,7 +64,11 @@ class Context {
   bool fail_value(value& v, std::string_view expected);
 
   [[nodiscard]] DecodeError error() const;
-  [[nodiscard]] bool count_lists() const { return count_lists_; }
+
+  // Unescapes the string `raw`, already read past, into a buffer that lives as long as
+  // this context (allocated at the first escaped string, as large as the text: unescaping
+  // never lengthens a string); fails like the reader's own unescaping at `at`.
+  bool unescape(simdjson::ondemand::raw_json_string raw, std::string_view& out, const char* at);
   [[nodiscard]] bool unique_keys() const { return options_.unique_keys; }
 
   // Steps into the object or array `v`; fails when that is one level too deep. Every
@@ -74,8 +80,9 @@ class Context {
   [[nodiscard]] TextPosition position(const char* at) const;
 
   std::string_view text_;
+  std::unique_ptr<std::uint8_t[]> unescaped_;
+  std::uint8_t* unescaped_end_ = nullptr;
   std::optional<DecodeError> error_;
-  bool count_lists_;
   DecodeOptions options_;
   std::size_t depth_ = 0;
 };
@@ -144,15 +151,6 @@ bool read(value v, std::vector<T>& out, Context& ctx) {
   simdjson::ondemand::array array;
   if (v.get_array().get(array)) return ctx.fail_type(v, "a sequence");
   out.clear();
-  // Counting first lets the list be allocated once at its final size: large answers are
-  // then neither copied while the list grows nor held twice. A failed count leaves the
-  // iterator where the fault was, not where the element loop would report it, so the
-  // caller decodes again without counting to name the fault exactly.
-  if (ctx.count_lists()) {
-    std::size_t count = 0;
-    if (auto err = array.count_elements().get(count)) return ctx.fail_simdjson(err, nullptr);
-    out.reserve(count);
-  }
   for (auto element : array) {
     value item;
     if (auto err = element.get(item)) return ctx.fail_simdjson(err, nullptr);
@@ -161,55 +159,156 @@ bool read(value v, std::vector<T>& out, Context& ctx) {
   return true;
 }
 
+// The first quote or backslash at or after `p`, read eight bytes at a time. Only for text
+// the reader has checked, where a closing quote follows and the padding after the text
+// covers the last read.
+inline const char* quote_or_backslash(const char* p) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  for (;; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
+    const std::uint64_t quotes = word ^ (kOnes * '"');
+    const std::uint64_t backslashes = word ^ (kOnes * '\\');
+    // A zero byte in either marks a match; the lowest marked byte is always a true one.
+    const std::uint64_t found =
+        ((quotes - kOnes) & ~quotes & kHighs) | ((backslashes - kOnes) & ~backslashes & kHighs);
+    if (found != 0) return p + std::countr_zero(found) / 8;
+  }
+}
+
+// The fields of `T` whose key starts with a given byte, by the byte's low five bits, one
+// bit per field: the keys worth comparing with a key met in the text.
+template <class T>
+inline constexpr auto kFieldsByFirstByte = [] {
+  constexpr auto& fields = Schema<T>::fields;
+  std::array<std::uint64_t, 32> by_first{};
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((by_first[static_cast<unsigned char>(std::get<I>(fields).key.front()) & 31u] |=
+      std::uint64_t{1} << I),
+     ...);
+  }
+  (std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(fields)>>>{});
+  return by_first;
+}();
+
+// Whether the key at `raw` (just after its opening quote) is `key` written without
+// escapes: the key's bytes, then the closing quote. A table key has no quote or backslash,
+// so the quote compared is the key's end; the bytes read stay within the padded text.
+template <std::size_t N>
+inline bool raw_key_is(const char* raw, std::string_view key) noexcept {
+  return std::memcmp(raw, key.data(), N) == 0 && raw[N] == '"';
+}
+
+constexpr bool plain_key(std::string_view key) {
+  if (key.empty() || key.size() > simdjson::SIMDJSON_PADDING) return false;
+  for (const char c : key) {
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
+template <HasFields T>
+class FieldReader {
+ public:
+  static constexpr auto& fields = Schema<T>::fields;
+  static constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(fields)>>;
+  static_assert(count <= 64, "the duplicate check keeps one bit per field");
+  static_assert(
+      [] {
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+          return (plain_key(std::get<I>(fields).key) && ...);
+        }
+        (std::make_index_sequence<count>{});
+      }(),
+      "table keys are short, non-empty and need no escapes");
+
+  static constexpr std::size_t kNone = count;
+
+  // The field whose key stands at `raw` without escapes, or kNone.
+  static std::size_t match_raw(const char* raw) noexcept {
+    const std::uint64_t candidates = kFieldsByFirstByte<T>[static_cast<unsigned char>(*raw) & 31u];
+    std::size_t found = kNone;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      static_cast<void>(
+          ((((candidates >> I) & 1u) != 0 &&
+            raw_key_is<std::get<I>(fields).key.size()>(raw, std::get<I>(fields).key) &&
+            (found = I, true)) ||
+           ...));
+    }
+    (std::make_index_sequence<count>{});
+    return found;
+  }
+
+  // The field named `key` (unescaped), or kNone.
+  static std::size_t match(std::string_view key) noexcept {
+    std::size_t found = kNone;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      static_cast<void>(((std::get<I>(fields).key == key && (found = I, true)) || ...));
+    }
+    (std::make_index_sequence<count>{});
+    return found;
+  }
+
+  // Reads `item` into the field at `index` (< count) of `out`; a field met before in this
+  // object is a duplicate.
+  static bool read_field(std::size_t index, value& item, T& out, std::uint64_t& seen,
+                         Context& ctx) {
+    bool ok = true;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      static_cast<void>(((index == I && (ok = read_one<I>(item, out, seen, ctx), true)) || ...));
+    }
+    (std::make_index_sequence<count>{});
+    return ok;
+  }
+
+ private:
+  template <std::size_t I>
+  static bool read_one(value& item, T& out, std::uint64_t& seen, Context& ctx) {
+    constexpr std::uint64_t bit = std::uint64_t{1} << I;
+    if (seen & bit) return ctx.fail_duplicate(std::get<I>(fields).key, location(item));
+    seen |= bit;
+    return read(item, out.*(std::get<I>(fields).member), ctx);
+  }
+};
+
 template <HasFields T>
 bool read(value v, T& out, Context& ctx) {
-  constexpr auto& fields = Schema<T>::fields;
-  constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(fields)>>;
-  static_assert(count <= 64, "the duplicate check keeps one bit per field");
-
+  using Reader = FieldReader<T>;
   const Nested nested(v, ctx);
   if (!nested.ok()) return false;
   simdjson::ondemand::object object;
   if (v.get_object().get(object)) return ctx.fail_type(v, "an object");
   std::uint64_t seen = 0;
-  KeySet keys;
+  std::optional<KeySet> keys;
+  if (ctx.unique_keys()) keys.emplace();
   for (auto member : object) {
     simdjson::ondemand::field f;
     if (auto err = std::move(member).get(f)) return ctx.fail_simdjson(err, nullptr);
-    // A key without escapes is read in place (the text is already checked for UTF-8 and
-    // control characters); only an escaped key is unescaped.
-    std::string_view key;
+    // A key is compared where it stands in the text (which is already checked for UTF-8
+    // and control characters); only a key with escapes is unescaped first.
     const char* raw = f.key().raw();
-    std::size_t length = 0;
-    while (raw[length] != '"' && raw[length] != '\\') ++length;
-    if (raw[length] == '"') {
-      key = std::string_view(raw, length);
-    } else if (auto err = f.unescaped_key().get(key)) {
-      return ctx.fail_simdjson(err, nullptr);
+    std::size_t index = Reader::match_raw(raw);
+    std::string_view key;
+    if (index != Reader::kNone) {
+      // The key as written is the field's own; it is needed only for the check of every
+      // key, which then finds the quote that ends it.
+      if (keys)
+        key = std::string_view(raw, static_cast<std::size_t>(quote_or_backslash(raw) - raw));
+    } else if (const char* end = quote_or_backslash(raw); *end == '"') {
+      key = std::string_view(raw, static_cast<std::size_t>(end - raw));
+    } else {
+      if (auto err = f.unescaped_key().get(key)) return ctx.fail_simdjson(err, nullptr);
+      index = Reader::match(key);
     }
     value item = f.value();
-    if (ctx.unique_keys() && !keys.insert(key)) {
-      return ctx.fail_duplicate(key, location(item));
+    if (keys && !keys->insert(key)) return ctx.fail_duplicate(key, location(item));
+    if (index == Reader::kNone) {
+      if (!skip(item, ctx)) return false;
+    } else if (!Reader::read_field(index, item, out, seen, ctx)) {
+      return false;
     }
-
-    bool matched = false;
-    bool ok = true;
-    auto try_field = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
-      if (matched || std::get<I>(fields).key != key) return;
-      matched = true;
-      if (seen & (std::uint64_t{1} << I)) {
-        ok = ctx.fail_duplicate(key, location(item));
-        return;
-      }
-      seen |= std::uint64_t{1} << I;
-      ok = read(item, out.*(std::get<I>(fields).member), ctx);
-    };
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-      (try_field(std::integral_constant<std::size_t, I>{}), ...);
-    }
-    (std::make_index_sequence<count>{});
-    if (!matched) ok = skip(item, ctx);
-    if (!ok) return false;
   }
   return true;
 }
@@ -222,8 +321,8 @@ void release_large_buffers(std::size_t length);
 
 template <class T>
 [[nodiscard]] std::expected<T, DecodeError> decode_once(simdjson::padded_string_view text,
-                                                        bool count_lists, DecodeOptions options) {
-  Context ctx(std::string_view(text.data(), text.length()), count_lists, options);
+                                                        DecodeOptions options) {
+  Context ctx(std::string_view(text.data(), text.length()), options);
   simdjson::ondemand::document doc;
   if (auto err = thread_parser().iterate(text).get(doc)) {
     ctx.fail_simdjson(err, nullptr);
@@ -249,10 +348,7 @@ template <class T>
 template <class T>
 [[nodiscard]] std::expected<T, DecodeError> decode_padded(simdjson::padded_string_view text,
                                                           DecodeOptions options = {}) {
-  auto decoded = detail::decode_once<T>(text, true, options);
-  // Text that does not decode is read once more the plain way, whose error names the
-  // exact place of the fault.
-  if (!decoded) decoded = detail::decode_once<T>(text, false, options);
+  auto decoded = detail::decode_once<T>(text, options);
   detail::release_large_buffers(text.length());
   return decoded;
 }

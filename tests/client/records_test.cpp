@@ -290,6 +290,23 @@ TEST(Records, StrictRulesHoldForEveryKindOfField) {
   }
 }
 
+// Keys that begin alike, or where one is the start of another, each reach their own field;
+// a key that only begins like a field's is not that field.
+TEST(Records, KeysThatBeginAlikeReachTheirOwnFields) {
+  const auto work = decode_record<ArtWork>(
+      R"({"rights_url": "u", "rights": "r", "id": "1", "image": "i", "in_app": {"text": "t"},)"
+      R"( "idx": "no", "right": "no", "rights_": "no"})");
+  ASSERT_TRUE(work.has_value()) << work.error();
+  EXPECT_EQ(work->rights_url, "u");
+  EXPECT_EQ(work->rights, "r");
+  EXPECT_EQ(work->id, "1");
+  EXPECT_EQ(work->image, "i");
+  EXPECT_EQ(work->in_app.text, "t");
+  const auto card = decode_record<Card>(R"({"titles": "no", "i": "no", "in_app_": 1})");
+  ASSERT_TRUE(card.has_value()) << card.error();
+  EXPECT_EQ(*card, Card{});
+}
+
 TEST(Records, KeysAndTextsMayBeEscaped) {
   const auto r =
       decode_record<Card>(R"({"t\u0069tle": "Caf\u00e9 \"Noir\"\n", "\u0069d": "\ud83d\ude00"})");
