@@ -16,6 +16,9 @@ cfg="$work/desktop.json"
 # The window job up to the spawn: a browser that exits at once, no lock.
 printf '{"preferred_browser": "/bin/true"}\n' > "$cfg"
 export XDG_RUNTIME_DIR="$work"
+# The window job checks for a graphical session before it starts the browser; /bin/true
+# never opens one, so a headless machine measures it too.
+[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export DISPLAY=:0
 
 # The floor a C++ program starts from: the loader, the C and C++ run-time libraries.
 printf '#include <iostream>\nint main() { std::cout << "hello, world\\n"; }\n' > "$work/hello.cpp"
