@@ -19,10 +19,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://ombrevale.org)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OMB_PACKAGE_MAINTAINER}")
-# dpkg-shlibdeps finds the libraries the program links; libcurl is loaded at run time
-# (7.85 or later), so it is named here.
+# dpkg-shlibdeps finds the libraries the program links; libcurl (7.85 or later) and libidn2
+# are loaded at run time, when a client is built and when a host name is not ASCII, so
+# they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), libidn2-0 (>= 2.0.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium | google-chrome-stable | microsoft-edge-stable | brave-browser")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mpv | vlc, xdg-utils")
 # The long description; CPack puts the summary above it as the synopsis.

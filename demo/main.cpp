@@ -5,8 +5,10 @@
 //   omb-demo-site [--port N] [--bind ADDRESS]
 //
 // Prints "omb-demo-site listening on http://ADDRESS:PORT" once it accepts connections,
-// logs one line per request on standard error, and stops on Ctrl-C or SIGTERM (on Windows:
-// Ctrl-C, Ctrl-Break or the console closing).
+// logs one line per request on standard error (and, before the first request of each
+// connection, "connection N from ADDRESS:PORT"), keeps connections open for as many
+// requests as the client sends, and stops on Ctrl-C or SIGTERM (on Windows: Ctrl-C,
+// Ctrl-Break or the console closing).
 #include "catalogue.h"
 #include "stop.h"
 
@@ -19,10 +21,14 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <limits>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -109,6 +115,10 @@ int main(int argc, char** argv) {
 
   httplib::Server server;
   server.set_tcp_nodelay(true);
+  // A client keeps its connection for its whole session: no cap on the requests it carries.
+  // An idle connection is still closed after httplib's keep-alive timeout, which also
+  // bounds how long stopping waits for a client that stays connected.
+  server.set_keep_alive_max_count(std::numeric_limits<std::size_t>::max());
   server.set_socket_options(omb_demo::set_listening_socket_options);
   const std::string bind_host =
       options.bind.find(':') != std::string::npos ? "[" + options.bind + "]" : options.bind;
@@ -126,7 +136,15 @@ int main(int argc, char** argv) {
     res.status = answer.status;
     res.set_content(answer.body, answer.content_type.c_str());
   });
-  server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+  // The connections seen so far, by the client's address and port.
+  std::mutex log_mutex;
+  std::set<std::pair<std::string, int>> connections;
+  server.set_logger([&](const httplib::Request& req, const httplib::Response& res) {
+    const std::lock_guard lock(log_mutex);
+    if (connections.emplace(req.remote_addr, req.remote_port).second) {
+      std::fprintf(stderr, "connection %zu from %s:%d\n", connections.size(),
+                   req.remote_addr.c_str(), req.remote_port);
+    }
     std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.target.c_str(), res.status);
   });
 

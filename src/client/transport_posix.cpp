@@ -3,7 +3,7 @@
 // constants, and its function signatures to type the pointers.
 #include "client/transport.h"
 
-#include "client/shared_library.h"
+#include "core/shared_library.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
@@ -37,12 +37,12 @@ struct CurlApi {
 
 template <class Fn>
 bool resolve(void* library, const char* name, Fn& out) {
-  out = reinterpret_cast<Fn>(find_symbol(library, name));
+  out = reinterpret_cast<Fn>(core::find_symbol(library, name));
   return out != nullptr;
 }
 
 std::expected<CurlApi, core::Cause> load_api(const std::string& name) {
-  auto library = open_shared_library(name);
+  auto library = core::open_shared_library(name);
   if (!library) {
     return std::unexpected(
         core::Cause{fmt::format("cannot load {}: {}", name, library.error()), {}});

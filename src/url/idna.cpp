@@ -1,5 +1,7 @@
 #include "url/idna.h"
 
+#include "url/idn2_library.h"
+
 #include <idn2.h>
 
 #include <cstddef>
@@ -9,13 +11,17 @@ namespace omb_desktop::url::detail {
 namespace {
 
 int lookup(std::string_view domain, int flags, std::string& ascii) {
+  const Idn2Library* idn2 = idn2_library();
+  // Without libidn2 no domain can be checked, so none is valid: a failure that the
+  // fallbacks below never retry.
+  if (idn2 == nullptr) return IDN2_MALLOC;
   const std::string text(domain);  // libidn2 wants a NUL-terminated string
   char* result = nullptr;
-  const int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(text.c_str()),
-                                reinterpret_cast<std::uint8_t**>(&result), flags);
+  const int rc = idn2->lookup_u8(reinterpret_cast<const std::uint8_t*>(text.c_str()),
+                                 reinterpret_cast<std::uint8_t**>(&result), flags);
   if (rc == IDN2_OK) {
     ascii = result;
-    idn2_free(result);
+    idn2->free(result);
   }
   return rc;
 }

@@ -39,6 +39,7 @@ foreach(check
     "Homepage=^https://"
     "Maintainer=^[^<]+ <[^@ >]+@[^ >]+>$"
     "Depends=(^|, )libcurl4 \\(>= 7\\.85\\.0\\)(,|$)"
+    "Depends=(^|, )libidn2-0 \\(>= 2\\.0\\.0\\)(,|$)"
     "Depends=(^|, )libc6 \\(>= [0-9.]+\\)(,|$)"
     "Depends=(^|, )libstdc\\+\\+6 \\(>= [0-9.]+\\)(,|$)"
     "Recommends=^chromium \\| google-chrome-stable \\| microsoft-edge-stable \\| brave-browser$"

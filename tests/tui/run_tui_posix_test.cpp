@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace omb_desktop::tui {
@@ -20,8 +23,10 @@ namespace {
 
 using omb_desktop::testing::DemoSite;
 using omb_desktop::testing::FakePrograms;
+using omb_desktop::testing::read_file;
 using omb_desktop::testing::RecordingServer;
 using omb_desktop::testing::TempDir;
+using omb_desktop::testing::write_file;
 using testing::Lines;
 using testing::PtySession;
 
@@ -261,6 +266,48 @@ TEST(RunTui, BrowsesTheDemoCatalogue) {
   saved = config::DesktopConfig::load_from(settings);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->profile, "kids");
+}
+
+// The whole session, section after section, goes over the one connection the browser
+// opens first: the demo site logs each connection it is asked on.
+TEST(RunTui, OneConnectionForTheWholeSessionWithTheDemoSite) {
+  TempDir dir;
+  const auto log = dir / "demo-site.log";
+  const auto demo = dir / "omb-demo-site";
+  write_file(demo, "#!/bin/sh\nexec '" + std::string(OMB_DEMO_SITE_EXE) + "' \"$@\" 2>'" +
+                       log.string() + "'\n");
+  std::filesystem::permissions(demo, std::filesystem::perms::owner_all);
+  DemoSite site({}, demo.string());
+  FakePrograms fakes;
+  PtySession tui(browser_args(site.url(), dir / "desktop.json"), browser_env(fakes, dir));
+
+  const auto loaded = [](std::string endpoint) {
+    return [endpoint = std::move(endpoint)](const Lines& frame) {
+      return frame.size() == kRows && frame[kRows - 2].starts_with(" Loaded ") &&
+             frame[kRows - 2].find(" items from " + endpoint + ".") != std::string::npos;
+    };
+  };
+  ASSERT_TRUE(tui.next_frame(loaded("/api/v1/home")));
+  for (const char* endpoint :
+       {"/api/v1/titles", "/api/v1/channels", "/api/v1/books", "/api/v1/audiobooks",
+        "/api/v1/radio-drama", "/api/v1/music", "/api/v1/art"}) {
+    tui.type("\t\n");
+    ASSERT_TRUE(tui.next_frame(loaded(endpoint))) << endpoint;
+  }
+  tui.type("q\n");
+  EXPECT_EQ(tui.wait_exit(), 0);
+  EXPECT_EQ(site.stop(SIGTERM).status, 0);
+
+  std::size_t connections = 0, requests = 0;
+  const std::string text = read_file(log);
+  for (std::size_t start = 0, end = 0; start < text.size(); start = end + 1) {
+    end = std::min(text.find('\n', start), text.size());
+    const std::string_view line(text.data() + start, end - start);
+    connections += line.starts_with("connection ") ? 1 : 0;
+    requests += line.starts_with("GET /api/v1/") ? 1 : 0;
+  }
+  EXPECT_EQ(requests, 8u) << text;
+  EXPECT_EQ(connections, 1u) << text;
 }
 
 TEST(RunTui, EndOfInputEndsWithSuccessAfterTheFirstFrame) {
