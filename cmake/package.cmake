@@ -23,7 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OMB_PACKAGE_MAINTAINER}")
 # are loaded at run time, when a client is built and when a host name is not ASCII, so
 # they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), libidn2-0 (>= 2.0.0)")
+get_property(curl_package GLOBAL PROPERTY OMB_CURL_PACKAGE)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${curl_package} (>= 7.85.0), libidn2-0 (>= 2.0.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium | google-chrome-stable | microsoft-edge-stable | brave-browser")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mpv | vlc, xdg-utils")
 # The long description; CPack puts the summary above it as the synopsis.

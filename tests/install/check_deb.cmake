@@ -38,7 +38,7 @@ foreach(check
     "Priority=^optional$"
     "Homepage=^https://"
     "Maintainer=^[^<]+ <[^@ >]+@[^ >]+>$"
-    "Depends=(^|, )libcurl4 \\(>= 7\\.85\\.0\\)(,|$)"
+    "Depends=(^|, )${CURL_PACKAGE} \\(>= 7\\.85\\.0\\)(,|$)"
     "Depends=(^|, )libidn2-0 \\(>= 2\\.0\\.0\\)(,|$)"
     "Depends=(^|, )libc6 \\(>= [0-9.]+\\)(,|$)"
     "Depends=(^|, )libstdc\\+\\+6 \\(>= [0-9.]+\\)(,|$)"
@@ -54,6 +54,12 @@ foreach(check
     message(FATAL_ERROR "${name}: '${value}' does not match '${pattern}'")
   endif()
 endforeach()
+
+# The libcurl named there is the package that holds the library the program loads.
+execute_process(COMMAND dpkg-query -S "*/${CURL_LIBRARY}" OUTPUT_VARIABLE owners RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT owners MATCHES "(^|\n)${CURL_PACKAGE}(:[a-z0-9]+)?: ")
+  message(FATAL_ERROR "${CURL_LIBRARY} is not in ${CURL_PACKAGE}: ${owners}")
+endif()
 
 # The files: the table's, under /usr, with root as owner and the program executable.
 execute_process(COMMAND "${DPKG_DEB}" -c "${deb}" OUTPUT_VARIABLE listing RESULT_VARIABLE status)
