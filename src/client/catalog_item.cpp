@@ -67,15 +67,14 @@ std::optional<DetailKind> detail_of(std::string_view kind) {
 struct AddCard {
   template <class Text>
   void operator()(Builder& to, const BasicCard<Text>& card) const {
-    CatalogRow row;
-    row.kind = card.kind;
-    row.id = card.id;
-    row.title = card.title;
-    if (card.subtitle) row.subtitle = *card.subtitle;
-    row.page = card.page;
-    row.in_app = view(card.in_app);
-    row.detail = detail_of(card.kind);
-    to.list.append(row);
+    to.list.append(
+        {.kind = card.kind,
+         .id = card.id,
+         .title = card.title,
+         .subtitle = card.subtitle ? std::string_view(*card.subtitle) : std::string_view(),
+         .page = card.page,
+         .in_app = view(card.in_app),
+         .detail = detail_of(card.kind)});
   }
 };
 

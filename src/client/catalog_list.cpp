@@ -30,6 +30,9 @@ constexpr int kDetailShift = 8;
 constexpr std::size_t kMinBlock = std::size_t{4} << 10;
 constexpr std::size_t kMaxBlock = std::size_t{1} << 20;
 
+// The most bytes a text's length takes.
+constexpr std::size_t kMaxLengthBytes = (sizeof(std::size_t) * 8 + 6) / 7;
+
 std::size_t text_bytes(std::string_view text) {
   std::size_t bytes = 1 + text.size();
   for (std::size_t n = text.size() >> 7; n != 0; n >>= 7) ++bytes;
@@ -44,18 +47,22 @@ std::size_t text_bytes(std::string_view text) {
   }
   *out++ = static_cast<char>(length);
   const std::size_t n = text.size();
-  // Most texts are short: copied in two overlapping moves, without a call.
+  // Most texts are short: copied in two or three overlapping moves, without a call.
   const char* in = text.data();
-  if (n >= 8 && n <= 16) {
-    std::memcpy(out, in, 8);
-    std::memcpy(out + n - 8, in + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
+  if (n >= 8) {
+    if (n <= 16) {
+      std::memcpy(out, in, 8);
+      std::memcpy(out + n - 8, in + n - 8, 8);
+    } else {
+      std::memcpy(out, in, n);
+    }
+  } else if (n >= 4) {
     std::memcpy(out, in, 4);
     std::memcpy(out + n - 4, in + n - 4, 4);
-  } else if (n > 16) {
-    std::memcpy(out, in, n);
-  } else {
-    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+  } else if (n != 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
   }
   return out + n;
 }
@@ -110,48 +117,63 @@ CatalogList::Block::Block(const Block& other)
   if (used != 0) std::memcpy(bytes.get(), other.bytes.get(), used);
 }
 
-CatalogList::Ref CatalogList::store(std::size_t bytes, char*& out) {
-  if (blocks_.empty() || blocks_.back().size - blocks_.back().used < bytes) {
-    const std::size_t size = std::max(std::clamp(packed_, kMinBlock, kMaxBlock), bytes);
-    blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), 0, size});
+CatalogList::Block& CatalogList::new_block(std::size_t bytes) {
+  const std::size_t size = std::max(std::clamp(packed_, kMinBlock, kMaxBlock), bytes);
+  blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), 0, size});
+  return blocks_.back();
+}
+
+// Called for every record: the common case is kept inline.
+[[gnu::always_inline]] inline CatalogList::Block& CatalogList::room_for(std::size_t bytes) {
+  if (!blocks_.empty() && blocks_.back().size - blocks_.back().used >= bytes) [[likely]] {
+    return blocks_.back();
   }
-  Block& block = blocks_.back();
+  return new_block(bytes);
+}
+
+[[gnu::always_inline]] inline CatalogList::Ref CatalogList::commit(Block& block,
+                                                                   std::size_t bytes) {
   const std::size_t offset = block.used;
   block.used += bytes;
-  out = block.bytes.get() + offset;
   packed_ += bytes;
   return (static_cast<Ref>(blocks_.size() - 1) << 32) | static_cast<Ref>(offset);
+}
+
+CatalogList::Ref CatalogList::store(std::size_t bytes, char*& out) {
+  Block& block = room_for(bytes);
+  out = block.bytes.get() + block.used;
+  return commit(block, bytes);
 }
 
 const char* CatalogList::at(Ref ref) const noexcept {
   return blocks_[static_cast<std::size_t>(ref >> 32)].bytes.get() + (ref & 0xFFFFFFFFu);
 }
 
-void CatalogList::append(const CatalogRow& row) {
-  rows_.push_back(pack(row));
-}
-
-CatalogList::Ref CatalogList::pack(const CatalogRow& row) {
+// Inlined into append, which runs once for every item of an answer.
+[[gnu::always_inline]] inline CatalogList::Ref CatalogList::pack(const CatalogRow& row) {
   const unsigned detail = row.detail ? static_cast<unsigned>(*row.detail) + 1 : 0;
   auto flags = static_cast<std::uint16_t>(detail << kDetailShift);
   if (row.in_app.plays) flags |= kPlays;
   if (row.gutenberg_text) flags |= kGutenbergText;
   if (row.text_is_html) flags |= kTextIsHtml;
-  std::size_t bytes = sizeof flags + text_bytes(row.kind) + text_bytes(row.id) +
-                      text_bytes(row.title) + text_bytes(row.subtitle) + text_bytes(row.page) +
-                      text_bytes(row.in_app.text);
+  // Room for the longest lengths is reserved, and only what the record takes is kept: no
+  // pass over the lengths beforehand.
+  std::size_t most = sizeof flags + 6 * kMaxLengthBytes + row.kind.size() + row.id.size() +
+                     row.title.size() + row.subtitle.size() + row.page.size() +
+                     row.in_app.text.size();
   const auto optional_text = [&](const std::optional<std::string_view>& text, Flag flag) {
     if (!text) return;
     flags |= flag;
-    bytes += text_bytes(*text);
+    most += kMaxLengthBytes + text->size();
   };
   optional_text(row.in_app.basis, kBasis);
   optional_text(row.in_app.reason, kReason);
   optional_text(row.stream_url, kStream);
   optional_text(row.text_url, kTextUrl);
 
-  char* out = nullptr;
-  const Ref ref = store(bytes, out);
+  Block& block = room_for(most);
+  char* const start = block.bytes.get() + block.used;
+  char* out = start;
   std::memcpy(out, &flags, sizeof flags);
   out += sizeof flags;
   out = put_text(out, row.kind);
@@ -163,8 +185,12 @@ CatalogList::Ref CatalogList::pack(const CatalogRow& row) {
   if (row.in_app.basis) out = put_text(out, *row.in_app.basis);
   if (row.in_app.reason) out = put_text(out, *row.in_app.reason);
   if (row.stream_url) out = put_text(out, *row.stream_url);
-  if (row.text_url) put_text(out, *row.text_url);
-  return ref;
+  if (row.text_url) out = put_text(out, *row.text_url);
+  return commit(block, static_cast<std::size_t>(out - start));
+}
+
+void CatalogList::append(const CatalogRow& row) {
+  rows_.push_back(pack(row));
 }
 
 void CatalogList::close_section(std::string_view section) {

@@ -74,6 +74,11 @@ class CatalogList {
     std::size_t end;  // one past its last row
   };
 
+  struct Block;
+  // The last block, with at least `bytes` unused; commit then takes the bytes written.
+  Block& room_for(std::size_t bytes);
+  Block& new_block(std::size_t bytes);
+  Ref commit(Block& block, std::size_t bytes);
   Ref store(std::size_t bytes, char*& out);
   Ref pack(const CatalogRow& row);
   [[nodiscard]] const char* at(Ref ref) const noexcept;

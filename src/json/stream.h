@@ -28,7 +28,7 @@ struct Each {
 
 namespace detail {
 
-inline bool read(value v, std::string_view& out, Context& ctx) {
+[[gnu::always_inline]] inline bool read(value v, std::string_view& out, Context& ctx) {
   simdjson::ondemand::raw_json_string raw;
   if (auto err = v.get_raw_json_string().get(raw)) {
     if (err == simdjson::INCORRECT_TYPE) return ctx.fail_type(v, "a string");

@@ -49,6 +49,13 @@ TEST(CatalogList, KeepsEveryFieldOfEveryItem) {
   items.push_back(item("A", "4"));
   items.push_back(item("A", "5"));
   for (int i = 0; i < 3000; ++i) items.push_back(item("C", fmt::format("{:x>400}", i)));
+  // Short texts are copied in overlapping moves: every length up to 17, of distinct bytes.
+  const std::string letters = "abcdefghijklmnopq";
+  for (std::size_t n = 0; n <= letters.size(); ++n) {
+    CatalogItem each = item("D", letters.substr(0, n));
+    each.title = letters.substr(letters.size() - n);
+    items.push_back(each);
+  }
 
   CatalogList list;
   for (const auto& i : items) list.push_back(i);
