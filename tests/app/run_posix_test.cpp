@@ -138,5 +138,25 @@ TEST(Run, RunningOutOfMemoryIsReportedLikeAnyFailure) {
 #endif
 }
 
+TEST(Run, APreloadedAllocatorServesEveryLibraryOfTheProgram) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer brings its own allocator";
+#else
+  // The terminal browser loads libcurl (and its TLS and other libraries) when it starts;
+  // blocks that one library allocates and another frees must come from the one allocator
+  // the process uses, here a preloaded one that aborts on any block it did not give out.
+  testing::DemoSite site;
+  TempDir home;
+  testing::ProcessOptions options;
+  options.env = {{"HOME", home.path().string()}};
+  auto r =
+      omb_in_shell(std::string("export LD_PRELOAD=") + OMB_TAGGED_MALLOC_LIB + ";",
+                   {"--tui", "--url", site.url(), "--config", (home / "desktop.json").string()},
+                   "</dev/null", options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Tonight's Films"), std::string::npos) << r.out;
+#endif
+}
+
 }  // namespace
 }  // namespace omb_desktop::app
