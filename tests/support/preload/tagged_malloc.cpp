@@ -51,6 +51,11 @@ bool too_large(std::size_t size, std::size_t extra) {
   return size > SIZE_MAX - extra;
 }
 
+// count * size, or false when it does not fit.
+bool product(std::size_t count, std::size_t size, std::size_t& out) {
+  return !__builtin_mul_overflow(count, size, &out);
+}
+
 }  // namespace
 
 extern "C" {
@@ -68,9 +73,9 @@ void free(void* block) {
 }
 
 void* calloc(std::size_t count, std::size_t size) {
-  if (size != 0 && count > SIZE_MAX / size) return nullptr;
-  if (too_large(count * size, sizeof(Head))) return nullptr;
-  return place(__libc_calloc(1, count * size + sizeof(Head)), sizeof(Head), count * size);
+  std::size_t bytes = 0;
+  if (!product(count, size, bytes) || too_large(bytes, sizeof(Head))) return nullptr;
+  return place(__libc_calloc(1, bytes + sizeof(Head)), sizeof(Head), bytes);
 }
 
 void* memalign(std::size_t alignment, std::size_t size) {
@@ -113,11 +118,12 @@ void* realloc(void* block, std::size_t size) {
 }
 
 void* reallocarray(void* block, std::size_t count, std::size_t size) {
-  if (size != 0 && count > SIZE_MAX / size) {
+  std::size_t bytes = 0;
+  if (!product(count, size, bytes)) {
     errno = ENOMEM;
     return nullptr;
   }
-  return realloc(block, count * size);
+  return realloc(block, bytes);
 }
 
 std::size_t malloc_usable_size(void* block) {
