@@ -1,6 +1,7 @@
 #include "support/fake_programs.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace omb_desktop::testing {
 
@@ -43,7 +44,9 @@ void FakePrograms::release() const {
 }
 
 std::vector<FakeRun> FakePrograms::runs(std::string_view name) const {
-  std::vector<FakeRun> out;
+  // Ordered by the turn each run claimed as it started: file times are too coarse for
+  // that where runs follow each other within a tick (a second, with some C runtimes).
+  std::vector<std::pair<long, FakeRun>> found;
   const std::string prefix = std::string(name) + ".";
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(log_, ec)) {
@@ -61,12 +64,14 @@ std::vector<FakeRun> FakePrograms::runs(std::string_view name) const {
     run.streams = split(streams, '\n');
     run.descriptors = split(read_file(log_ / (prefix + pid + ".fds")), '\n');
     run.first_word = read_file(log_ / (prefix + pid + ".first"));
-    out.push_back(std::move(run));
+    const long turn = std::stol(read_file(log_ / (prefix + pid + ".turn")));
+    found.emplace_back(turn, std::move(run));
   }
-  std::sort(out.begin(), out.end(), [&](const FakeRun& a, const FakeRun& b) {
-    return std::filesystem::last_write_time(log_ / (prefix + std::to_string(a.pid) + ".args"), ec) <
-           std::filesystem::last_write_time(log_ / (prefix + std::to_string(b.pid) + ".args"), ec);
-  });
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<FakeRun> out;
+  out.reserve(found.size());
+  for (auto& [turn, run] : found) out.push_back(std::move(run));
   return out;
 }
 

@@ -11,12 +11,23 @@ void FakePrograms::add_script(std::string_view name, std::string_view body) {
 }
 
 void FakePrograms::add_recorder(std::string_view name, std::string_view then) {
-  // Each run writes its files under temporary names and renames them, the arguments
-  // last, so a test that sees the arguments sees a complete record.
+  // Each run first claims the next turn (making a folder is atomic, so two runs never
+  // share one), then writes its files under temporary names and renames them, the
+  // arguments last, so a test that sees the arguments sees a complete record.
   const std::string record = shell_quote((log_ / name).string()) + ".$$";
   add_script(name,
              "record=" + record +
                  "\n"
+                 "turns=" +
+                 shell_quote((log_ / "turn.").string()) +
+                 "\n"
+                 "turn=0\n"
+                 "while ! mkdir \"$turns$turn\" 2>/dev/null; do\n"
+                 "  [ -d \"$turns$turn\" ] || exit 1\n"
+                 "  turn=$((turn + 1))\n"
+                 "done\n"
+                 "printf '%s' \"$turn\" > \"$record.turn.tmp\"\n"
+                 "mv \"$record.turn.tmp\" \"$record.turn\"\n"
                  "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
                  "printf '%s\\n' \"$streams\" > \"$record.streams.tmp\"\n"
                  "mv \"$record.streams.tmp\" \"$record.streams\"\n"

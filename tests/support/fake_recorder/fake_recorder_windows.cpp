@@ -1,6 +1,8 @@
 // A stand-in for a browser, player or opener on Windows, copied under the name it stands
 // for ("msedge.exe") into a fake-program folder <dir>\bin. Each run records, in <dir>\log,
 // under "<name>.<process id>.":
+//   turn   its place among all runs recorded there, 0 for the first: each run claims the
+//          next free folder "turn.<n>" in the log folder (making a folder is atomic);
 //   first  the first word of its command line, as its starter wrote it;
 //   args   the other arguments as the C runtime splits them, each followed by a NUL;
 //   streams what its standard input, output and error lead to, one a line ("NUL",
@@ -108,6 +110,13 @@ int main() {
   const std::wstring log = bin.substr(0, bin.find_last_of(L"\\/")) + L"\\log";
   const std::wstring record =
       log + L"\\" + name + L"." + std::to_wstring(::GetCurrentProcessId()) + L".";
+
+  unsigned turn = 0;
+  while (!::CreateDirectoryW((log + L"\\turn." + std::to_wstring(turn)).c_str(), nullptr) &&
+         ::GetLastError() == ERROR_ALREADY_EXISTS) {
+    ++turn;
+  }
+  write_whole(record + L"turn", std::to_string(turn));
 
   std::string streams;
   for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
