@@ -33,12 +33,6 @@ constexpr std::size_t kMaxBlock = std::size_t{1} << 20;
 // The most bytes a text's length takes.
 constexpr std::size_t kMaxLengthBytes = (sizeof(std::size_t) * 8 + 6) / 7;
 
-std::size_t text_bytes(std::string_view text) {
-  std::size_t bytes = 1 + text.size();
-  for (std::size_t n = text.size() >> 7; n != 0; n >>= 7) ++bytes;
-  return bytes;
-}
-
 [[gnu::always_inline]] inline char* put_text(char* out, std::string_view text) {
   std::size_t length = text.size();
   while (length >= 0x80) {
@@ -139,12 +133,6 @@ CatalogList::Block& CatalogList::new_block(std::size_t bytes) {
   return (static_cast<Ref>(blocks_.size() - 1) << 32) | static_cast<Ref>(offset);
 }
 
-CatalogList::Ref CatalogList::store(std::size_t bytes, char*& out) {
-  Block& block = room_for(bytes);
-  out = block.bytes.get() + block.used;
-  return commit(block, bytes);
-}
-
 const char* CatalogList::at(Ref ref) const noexcept {
   return blocks_[static_cast<std::size_t>(ref >> 32)].bytes.get() + (ref & 0xFFFFFFFFu);
 }
@@ -196,9 +184,9 @@ void CatalogList::append(const CatalogRow& row) {
 void CatalogList::close_section(std::string_view section) {
   const std::size_t start = sections_.empty() ? 0 : sections_.back().end;
   if (rows_.size() == start) return;
-  char* out = nullptr;
-  const Ref label = store(text_bytes(section), out);
-  put_text(out, section);
+  Block& block = room_for(kMaxLengthBytes + section.size());
+  char* const out = block.bytes.get() + block.used;
+  const Ref label = commit(block, static_cast<std::size_t>(put_text(out, section) - out));
   sections_.push_back({label, rows_.size()});
 }
 

@@ -79,7 +79,6 @@ class CatalogList {
   Block& room_for(std::size_t bytes);
   Block& new_block(std::size_t bytes);
   Ref commit(Block& block, std::size_t bytes);
-  Ref store(std::size_t bytes, char*& out);
   Ref pack(const CatalogRow& row);
   [[nodiscard]] const char* at(Ref ref) const noexcept;
   [[nodiscard]] std::string_view label_of(std::size_t row) const;

@@ -1,7 +1,6 @@
 #include "support/fake_programs.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace omb_desktop::testing {
 
@@ -46,7 +45,7 @@ void FakePrograms::release() const {
 std::vector<FakeRun> FakePrograms::runs(std::string_view name) const {
   // Ordered by the turn each run claimed as it started: file times are too coarse for
   // that where runs follow each other within a tick (a second, with some C runtimes).
-  std::vector<std::pair<long, FakeRun>> found;
+  std::vector<FakeRun> out;
   const std::string prefix = std::string(name) + ".";
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(log_, ec)) {
@@ -64,14 +63,11 @@ std::vector<FakeRun> FakePrograms::runs(std::string_view name) const {
     run.streams = split(streams, '\n');
     run.descriptors = split(read_file(log_ / (prefix + pid + ".fds")), '\n');
     run.first_word = read_file(log_ / (prefix + pid + ".first"));
-    const long turn = std::stol(read_file(log_ / (prefix + pid + ".turn")));
-    found.emplace_back(turn, std::move(run));
+    run.turn = std::stol(read_file(log_ / (prefix + pid + ".turn")));
+    out.push_back(std::move(run));
   }
-  std::sort(found.begin(), found.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<FakeRun> out;
-  out.reserve(found.size());
-  for (auto& [turn, run] : found) out.push_back(std::move(run));
+  std::sort(out.begin(), out.end(),
+            [](const FakeRun& a, const FakeRun& b) { return a.turn < b.turn; });
   return out;
 }
 

@@ -22,6 +22,7 @@ namespace omb_desktop::testing {
 
 struct FakeRun {
   long pid = 0;
+  long turn = 0;  // its place among all runs recorded in the folder, 0 for the first
   std::vector<std::string> args;  // without the program name
   // Targets of standard input, output, error: "/dev/null"; on Windows "NUL" (a character
   // device that is no console), "console", "pipe", "file" or "none".

@@ -89,8 +89,9 @@ void* memalign(std::size_t alignment, std::size_t size) {
 }
 
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+  if ((alignment & (alignment - 1)) != 0 || alignment % sizeof(void*) != 0) return EINVAL;
   void* block = memalign(alignment, size);
-  if (block == nullptr) return errno == EINVAL ? EINVAL : ENOMEM;
+  if (block == nullptr) return ENOMEM;
   *out = block;
   return 0;
 }
