@@ -12,7 +12,11 @@
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-WERROR := $(if $(CI),-DOMB_WERROR=ON,)
+# Warnings are errors in every build made here, as in CI, so that a build made here and
+# CI's build of the same sources compile with the same flags and one compiler cache serves
+# both. `make WERROR=OFF` for a compiler newer than the one the project is built with.
+WERROR ?= ON
+WERROR_FLAG := -DOMB_WERROR=$(WERROR)
 
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -25,7 +29,7 @@ deps:
 	@tools/install-deps
 
 build/release/CMakeCache.txt:
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(WERROR) $(CMAKE_FLAGS)
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(WERROR_FLAG) $(CMAKE_FLAGS)
 
 build: build/release/CMakeCache.txt
 	cmake --build build/release -j $(JOBS)
@@ -43,7 +47,7 @@ deb: deps build
 	cd build/release && cpack --config CPackConfig.cmake
 
 build/asan/CMakeCache.txt:
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMB_SANITIZE=ON -DOMB_BUILD_BENCH=OFF $(WERROR) $(CMAKE_FLAGS)
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMB_SANITIZE=ON -DOMB_BUILD_BENCH=OFF $(WERROR_FLAG) $(CMAKE_FLAGS)
 
 asan: deps build/asan/CMakeCache.txt
 	cmake --build build/asan -j $(JOBS)
@@ -82,7 +86,7 @@ fuzz:
 # their folder; the tests run under Wine with a private prefix in build/windows/wine.
 WINDOWS_CONFIGURE = sysroot=$$(tools/install-deps windows | tail -n 1) && \
 	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DOMB_WINDOWS_SYSROOT="$$sysroot" \
-	  -DCMAKE_BUILD_TYPE=Release -DOMB_BUILD_BENCH=OFF $(WERROR) $(CMAKE_FLAGS) >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DOMB_BUILD_BENCH=OFF $(WERROR_FLAG) $(CMAKE_FLAGS) >/dev/null
 
 windows:
 	@$(WINDOWS_CONFIGURE)
@@ -92,9 +96,7 @@ windows:
 # costs seconds, a warm one a fraction of a second), with Wine's own services started
 # away from this output, and stopped at the end whatever the result. Wine hands what
 # Windows opens in the default browser to the xdg-open on the PATH its server started
-# with: the tests' recording stand-in. A test that fails is run once more before it
-# counts as failed: Wine on a loaded machine now and then loses a race that Windows does
-# not (CTest names every such second run in its output).
+# with: the tests' recording stand-in.
 WINEPREFIX_TEST = $(CURDIR)/build/windows/wine
 
 windows-test:
@@ -103,7 +105,7 @@ windows-test:
 	@export WINEPREFIX=$(WINEPREFIX_TEST) PATH="$(CURDIR)/tests/support/fake_xdg_open:$$PATH"; \
 	tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1; wineserver -k; \
 	wineserver -p </dev/null >/dev/null 2>&1; tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1; \
-	(cd build/windows && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2); status=$$?; \
+	(cd build/windows && ctest --output-on-failure -j $(JOBS)); status=$$?; \
 	wineserver -k; exit $$status
 
 clean:

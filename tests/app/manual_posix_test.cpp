@@ -2,6 +2,7 @@
 // groff, bash, zsh and fish.
 #include "app/manual.h"
 
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 

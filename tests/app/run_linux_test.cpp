@@ -1,5 +1,6 @@
 // The real program's start-up on Linux: the shared libraries each job has the loader load,
 // as glibc's loader lists them (LD_DEBUG=files).
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 

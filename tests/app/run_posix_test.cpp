@@ -1,6 +1,7 @@
 // The real program, started as users start it: what only POSIX systems can arrange.
 #include "support/demo_site.h"
 #include "support/fake_programs.h"
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/recording_server.h"
 #include "support/temp_dir.h"

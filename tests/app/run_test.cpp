@@ -2,6 +2,7 @@
 #include "app/expected_texts.h"
 #include "core/platform.h"
 #include "support/demo_site.h"
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 

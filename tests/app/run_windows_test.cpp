@@ -1,5 +1,6 @@
 // The real program on Windows: the wide command line and the standard handles.
 #include "core/utf16.h"
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 

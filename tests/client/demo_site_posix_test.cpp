@@ -5,6 +5,7 @@
 #include "client/activation.h"
 #include "client/api_client.h"
 #include "client/section.h"
+#include "support/locations.h"
 #include "support/process.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "energy/reader.h"
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/locations.h"
 #include "support/process.h"
 
 namespace omb_desktop::energy {

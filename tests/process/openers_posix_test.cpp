@@ -1,5 +1,6 @@
 #include "process/openers.h"
 
+#include "support/descendants.h"
 #include "support/fake_programs.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ TEST(SpawnLocalMediaPlayer, APlayerThatEndsLeavesNoZombieBehind) {
 }
 
 TEST(SpawnLocalMediaPlayer, NoPlayerIsFalseAndAPlayerThatCannotStartIsSpawn) {
+  const testing::Descendants spawned;
   FakePrograms fakes;
   {
     ScopedEnv path("PATH", fakes.bin().string());
@@ -113,11 +115,12 @@ TEST(SpawnLocalMediaPlayer, NoPlayerIsFalseAndAPlayerThatCannotStartIsSpawn) {
   const std::string reason = std::error_code(EACCES, std::system_category()).message();
   EXPECT_EQ(failed.error().message(), "failed to start 'mpv': " + reason);
   EXPECT_EQ(failed.error().causes(), (std::vector<std::string>{reason}));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
   EXPECT_TRUE(fakes.runs("vlc").empty());
 }
 
 TEST(OpenInBrowser, HandsWebAddressesToXdgOpenAndRefusesEverythingElse) {
+  const testing::Descendants spawned;
   FakePrograms fakes;
   fakes.add_recorder("xdg-open");
   ScopedEnv path("PATH", fakes.bin().string());
@@ -135,7 +138,7 @@ TEST(OpenInBrowser, HandsWebAddressesToXdgOpenAndRefusesEverythingElse) {
     EXPECT_EQ(refused.error().message(),
               std::string("refusing to open '") + address + "': not a web address");
   }
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
   EXPECT_EQ(fakes.runs("xdg-open").size(), 1u);
 
   std::filesystem::remove(fakes.bin() / "xdg-open");

@@ -1,5 +1,6 @@
 #include "process/process.h"
 
+#include "support/descendants.h"
 #include "support/fake_programs.h"
 #include "support/temp_dir.h"
 
@@ -86,6 +87,7 @@ TEST(StartChild, HowTheChildEndedIsReported) {
 
 TEST(StartChild, ANulInTheProgramOrAnArgumentIsRefused) {
   using namespace std::string_literals;
+  const testing::Descendants spawned;
   FakePrograms fakes;
   fakes.add_recorder("prog");
   const std::string prog = (fakes.bin() / "prog").string();
@@ -96,7 +98,7 @@ TEST(StartChild, ANulInTheProgramOrAnArgumentIsRefused) {
   EXPECT_TRUE(refused(start_child(prog + "\0-x"s, {})));
   EXPECT_TRUE(refused(start_child(prog, {"ok", "a\0b"s})));
   EXPECT_TRUE(refused(start_detached(prog + "\0"s, {})));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
   EXPECT_TRUE(fakes.runs("prog").empty());
 }
 

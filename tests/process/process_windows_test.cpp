@@ -3,6 +3,7 @@
 #include "core/path.h"
 #include "process/openers.h"
 #include "process/windows_command.h"
+#include "support/descendants.h"
 #include "support/fake_programs.h"
 #include "support/temp_dir.h"
 #include "support/wine_default_browser.h"
@@ -145,6 +146,7 @@ TEST(StartDetachedWindows, ReturnsAtOnceWhileTheProgramRunsOn) {
 
 TEST(StartChildWindows, WhatCannotStartIsSpawnNamingTheProgram) {
   using namespace std::string_literals;
+  const testing::Descendants spawned;
   FakePrograms fakes;
   fakes.add_recorder("prog");
   ScopedEnv path("PATH", core::native_bytes(fakes.bin()));
@@ -165,7 +167,7 @@ TEST(StartChildWindows, WhatCannotStartIsSpawnNamingTheProgram) {
   EXPECT_TRUE(refused(start_child("prog", {"ok", "a\0b"s})));
   EXPECT_TRUE(refused(start_child("prog", {"not UTF-8 \xFF"})));
   EXPECT_TRUE(refused(start_child("pr\"og", {})));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
   EXPECT_TRUE(fakes.runs("prog").empty());
 }
 

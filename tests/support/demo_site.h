@@ -10,10 +10,9 @@ namespace omb_desktop::testing {
 
 class DemoSite {
  public:
-  // Starts the program at `program` (the build's omb-demo-site by default) and waits for
+  // Starts the program at `program` (the build's omb-demo-site when empty) and waits for
   // it to say where it listens. Throws when it does not start.
-  explicit DemoSite(std::vector<std::string> extra_args = {},
-                    std::string program = OMB_DEMO_SITE_EXE);
+  explicit DemoSite(std::vector<std::string> extra_args = {}, std::string program = {});
   ~DemoSite();
   DemoSite(const DemoSite&) = delete;
   DemoSite& operator=(const DemoSite&) = delete;

@@ -1,4 +1,5 @@
 #include "support/demo_site.h"
+#include "support/locations.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -36,6 +37,7 @@ struct DemoSite::Running {
 
 DemoSite::DemoSite(std::vector<std::string> extra_args, std::string program)
     : running_(std::make_unique<Running>()) {
+  if (program.empty()) program = OMB_DEMO_SITE_EXE;
   pid_t& pid_ = running_->pid;
   int& out_ = running_->out;
   int pipe_fds[2];

@@ -1,4 +1,5 @@
 #include "support/demo_site.h"
+#include "support/locations.h"
 
 #include "core/utf16.h"
 
@@ -31,6 +32,7 @@ bool read_some(HANDLE from, std::string& out) {
 
 DemoSite::DemoSite(std::vector<std::string> extra_args, std::string program)
     : running_(std::make_unique<Running>()) {
+  if (program.empty()) program = OMB_DEMO_SITE_EXE;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE write_end = nullptr;
   if (!::CreatePipe(&running_->out, &write_end, &inherit, 0))

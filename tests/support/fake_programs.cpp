@@ -1,6 +1,8 @@
 #include "support/fake_programs.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace omb_desktop::testing {
 
@@ -16,6 +18,26 @@ std::vector<std::string> split(const std::string& text, char separator) {
     start = end + 1;
   }
   return out;
+}
+
+// A file of a finished record, read whole. Such a file can refuse to be opened for a
+// moment after it appears: on Windows the recorder's rename holds it open (for deletion)
+// until the rename returns, and an open that does not share deletion fails until then.
+// A refused open is tried again; a file that is not there (a record without it) or
+// still cannot be opened after a few seconds counts as empty.
+std::string read_record_file(const std::filesystem::path& path) {
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    std::ifstream in(path, std::ios::binary);
+    if (in.is_open()) {
+      std::ostringstream text;
+      text << in.rdbuf();
+      return text.str();
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
 }
 
 }  // namespace
@@ -58,12 +80,11 @@ std::vector<FakeRun> FakePrograms::runs(std::string_view name) const {
     }
     FakeRun run;
     run.pid = std::stol(pid);
-    run.args = split(read_file(entry.path()), '\0');
-    std::string streams = read_file(log_ / (prefix + pid + ".streams"));
-    run.streams = split(streams, '\n');
-    run.descriptors = split(read_file(log_ / (prefix + pid + ".fds")), '\n');
-    run.first_word = read_file(log_ / (prefix + pid + ".first"));
-    run.turn = std::stol(read_file(log_ / (prefix + pid + ".turn")));
+    run.args = split(read_record_file(entry.path()), '\0');
+    run.streams = split(read_record_file(log_ / (prefix + pid + ".streams")), '\n');
+    run.descriptors = split(read_record_file(log_ / (prefix + pid + ".fds")), '\n');
+    run.first_word = read_record_file(log_ / (prefix + pid + ".first"));
+    run.turn = std::stol(read_record_file(log_ / (prefix + pid + ".turn")));
     out.push_back(std::move(run));
   }
   std::sort(out.begin(), out.end(),

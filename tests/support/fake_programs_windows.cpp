@@ -1,4 +1,5 @@
 #include "support/fake_programs.h"
+#include "support/locations.h"
 
 namespace omb_desktop::testing {
 

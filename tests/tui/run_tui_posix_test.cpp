@@ -5,6 +5,7 @@
 #include "core/utf8.h"
 #include "support/demo_site.h"
 #include "support/fake_programs.h"
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/recording_server.h"
 #include "support/temp_dir.h"

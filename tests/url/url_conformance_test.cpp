@@ -14,6 +14,7 @@
 
 #include "core/environment.h"
 #include "url/url.h"
+#include "support/locations.h"
 
 namespace omb_desktop::url {
 namespace {

@@ -3,12 +3,17 @@
 // closing the browser ends the program with success.
 #include "process/process.h"
 #include "support/fake_programs.h"
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -16,6 +21,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace omb_desktop::window {
 namespace {
@@ -26,24 +33,46 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kChromium = "/usr/bin/chromium";
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 
-// A virtual X server on the first free display number from 90 on; stopped at the end.
+// A virtual X server on a display number it chooses itself (-displayfd): it takes the
+// first number whose lock it can make, which no other server starting at the same time
+// can also take, and says which once it listens. Stopped at the end.
 class VirtualDisplay {
  public:
   VirtualDisplay() {
-    for (int n = 90; n < 190; ++n) {
-      const std::string number = std::to_string(n);
-      const std::filesystem::path socket = "/tmp/.X11-unix/X" + number;
-      if (std::filesystem::exists("/tmp/.X" + number + "-lock") || std::filesystem::exists(socket))
-        continue;
-      std::string display = ":";
-      display += number;
-      auto child = process::start_child(
-          kXvfb, {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-      if (!child) return;
-      server_ = *child;
-      if (testing::wait_until([&] { return std::filesystem::exists(socket); }, 10s))
-        name_ = display;
-      return;
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    for (const int fd : {0, 1, 2})
+      ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+    // dup2 onto another number clears close-on-exec: the server writes to descriptor 3.
+    ::posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    std::vector<std::string> args = {kXvfb, "-displayfd",   "3",         "-screen",
+                                     "0",   "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, kXvfb, &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(ready[1]);
+    if (spawned == 0) server_.id = pid;
+    // The display number and a line feed, written once the server listens; the end of
+    // the pipe without them when it could not start.
+    std::string said;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (spawned == 0 && !said.ends_with('\n') && std::chrono::steady_clock::now() < deadline) {
+      pollfd wait{ready[0], POLLIN, 0};
+      if (::poll(&wait, 1, 100) <= 0) continue;
+      char buffer[16];
+      const ssize_t n = ::read(ready[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(ready[0]);
+    if (said.size() > 1 && said.ends_with('\n')) {
+      name_ = ":";
+      name_.append(said, 0, said.size() - 1);
     }
   }
   ~VirtualDisplay() {

@@ -2,6 +2,7 @@
 #include "window/launch.h"
 
 #include "support/fake_programs.h"
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "window/launcher.h"
