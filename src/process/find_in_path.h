@@ -18,10 +18,6 @@ using FileTest = std::function<bool(const std::filesystem::path&)>;
 // The file system's answer (std::filesystem status, links followed).
 [[nodiscard]] bool exists_as_file(const std::filesystem::path& path);
 
-// Whether `path` is a full Windows path: a drive with a root ("C:\", "C:/") or a UNC
-// path ("\\server").
-[[nodiscard]] bool is_windows_absolute(std::string_view path);
-
 // The path from which `name` would run, or nothing.
 //
 // Windows: a name that is absolute or contains a backslash is tested as it stands.
@@ -32,8 +28,12 @@ using FileTest = std::function<bool(const std::filesystem::path&)>;
 //
 // Linux and macOS: a name that contains a "/" is tested as it stands (the program
 // starter does not search for such names either). Otherwise every entry of the
-// ":"-separated search path is tried in order joined with the name; an empty entry is
-// the current folder. No suffix is ever added.
+// ":"-separated search path is tried in order joined with the name. No suffix is ever
+// added.
+//
+// Only entries that are full paths (core::is_absolute_path) are searched: an empty or a
+// relative entry, which the system's own searches take from the current folder, is
+// skipped on every platform, so that a program planted there is never found.
 //
 // An unset search path finds nothing but the names tested as they stand. A name that
 // holds a NUL character is never found.

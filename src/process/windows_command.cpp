@@ -1,6 +1,6 @@
 #include "process/windows_command.h"
 
-#include "process/find_in_path.h"
+#include "core/path.h"
 
 #include <fmt/format.h>
 
@@ -36,7 +36,7 @@ Command interpreter_start_command(std::string_view address) {
 
 std::string interpreter_path(const std::optional<std::string>& comspec,
                              std::string_view system_dir) {
-  if (comspec && is_windows_absolute(*comspec)) return *comspec;
+  if (comspec && core::is_absolute_path(core::Platform::Windows, *comspec)) return *comspec;
   std::string path(system_dir);
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path.push_back('\\');
   return path + "cmd.exe";

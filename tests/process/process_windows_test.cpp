@@ -171,6 +171,48 @@ TEST(StartChildWindows, WhatCannotStartIsSpawnNamingTheProgram) {
   EXPECT_TRUE(fakes.runs("prog").empty());
 }
 
+// A program planted in the current folder never stands in for the one on PATH, whatever
+// empty or relative entries PATH holds.
+TEST(StartChildWindows, NeverRunsAProgramFromTheCurrentFolder) {
+  const testing::Descendants spawned;
+  FakePrograms fakes;
+  FakePrograms planted;
+  fakes.add_recorder("mpv");
+  planted.add_recorder("mpv");
+  planted.add_recorder("vlc");
+  const std::string bin = core::native_bytes(fakes.bin());
+  const std::vector<std::string> paths = {";" + bin, ".;" + bin, R"(..\bin;)" + bin,
+                                          R"(;;"";)" + bin};
+  struct InFolder {
+    std::filesystem::path before = std::filesystem::current_path();
+    explicit InFolder(const std::filesystem::path& dir) { std::filesystem::current_path(dir); }
+    ~InFolder() { std::filesystem::current_path(before); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+  };
+  std::optional<InFolder> in_planted(std::in_place, planted.bin());
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const ScopedEnv env("PATH", path);
+    auto child = start_child("mpv", {"x"});
+    if (child) {
+      (void)wait_for_child(*child);
+    } else {
+      ADD_FAILURE() << child.error().message();
+    }
+    // Only the planted one has this name: nothing is found.
+    auto missing = start_detached("vlc", {});
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().os_error,
+              std::error_code(ERROR_FILE_NOT_FOUND, std::system_category()));
+  }
+  in_planted.reset();
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
+  EXPECT_EQ(fakes.runs("mpv").size(), paths.size());
+  EXPECT_TRUE(planted.runs("mpv").empty());
+  EXPECT_TRUE(planted.runs("vlc").empty());
+}
+
 // Escapes %XX decoded: Wine's bridge to xdg-open writes some characters that way (a
 // blank, | < > ^), and the opener writes a double quote so; the resource is the same.
 std::string percent_decoded(std::string_view text) {
