@@ -3,7 +3,6 @@
 #include "core/environment.h"
 #include "core/path.h"
 
-#include <system_error>
 #include <vector>
 
 namespace omb_desktop::process {
@@ -79,11 +78,6 @@ bool ends_with_exe(std::string_view name) {
 }
 
 }  // namespace
-
-bool exists_as_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) && !ec;
-}
 
 std::optional<std::filesystem::path> find_in_path(std::string_view name, Platform platform,
                                                   const std::optional<std::string>& path_env,

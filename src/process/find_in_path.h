@@ -11,12 +11,14 @@
 
 namespace omb_desktop::process {
 
-// Whether a path exists as a file: a regular file after following links. Any error
-// while asking counts as "no".
+// Whether a path names a program that could be started. Any error while asking counts
+// as "no".
 using FileTest = std::function<bool(const std::filesystem::path&)>;
 
-// The file system's answer (std::filesystem status, links followed).
-[[nodiscard]] bool exists_as_file(const std::filesystem::path& path);
+// The file system's answer: a regular file after following links, and on Linux and macOS
+// one that this user may execute. A file that could only fail to start (a folder, a
+// document without execute permission) is not a program, so the search goes on past it.
+[[nodiscard]] bool is_program_file(const std::filesystem::path& path);
 
 // The path from which `name` would run, or nothing.
 //
@@ -39,7 +41,7 @@ using FileTest = std::function<bool(const std::filesystem::path&)>;
 // holds a NUL character is never found.
 [[nodiscard]] std::optional<std::filesystem::path> find_in_path(
     std::string_view name, core::Platform platform, const std::optional<std::string>& path_env,
-    const FileTest& is_file = exists_as_file);
+    const FileTest& is_file = is_program_file);
 
 // The same for this process: its platform, its PATH and the real file system.
 [[nodiscard]] std::optional<std::filesystem::path> find_in_path(std::string_view name);

@@ -7,7 +7,7 @@
 // the program as it was given.
 //
 // Linux and macOS: a name without a "/" is looked up by find_in_path (PATH, never the
-// current folder) and the file found is started, with
+// current folder nor a file that cannot be executed) and the file found is started, with
 // the name as given as the child's first word; the child starts with every signal at its
 // default action.
 //

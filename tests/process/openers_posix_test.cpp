@@ -105,18 +105,26 @@ TEST(SpawnLocalMediaPlayer, NoPlayerIsFalseAndAPlayerThatCannotStartIsSpawn) {
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(*none);
   }
-  // Found on PATH (it is a file) but not runnable: the error names it, no other is tried.
+  // A file that cannot be executed is no player: the next one plays.
   testing::write_file(fakes.bin() / "mpv", "not a program");
   fakes.add_recorder("vlc");
   ScopedEnv path("PATH", fakes.bin().string());
+  auto played = spawn_local_media_player("https://cdn.example.org/a.mp4");
+  ASSERT_TRUE(played.has_value()) << played.error().message();
+  EXPECT_TRUE(*played);
+  EXPECT_EQ(fakes.wait_for_runs("vlc", 1, 10s).size(), 1u);
+
+  // Found on PATH (an executable file) but not runnable: the error names it, no other is
+  // tried.
+  std::filesystem::permissions(fakes.bin() / "mpv", std::filesystem::perms::owner_all);
   auto failed = spawn_local_media_player("https://cdn.example.org/a.mp4");
   ASSERT_FALSE(failed.has_value());
   EXPECT_EQ(failed.error().kind, ProcessError::Kind::Spawn);
-  const std::string reason = std::error_code(EACCES, std::system_category()).message();
+  const std::string reason = std::error_code(ENOEXEC, std::system_category()).message();
   EXPECT_EQ(failed.error().message(), "failed to start 'mpv': " + reason);
   EXPECT_EQ(failed.error().causes(), (std::vector<std::string>{reason}));
   ASSERT_TRUE(spawned.wait_until_all_ended(10s));
-  EXPECT_TRUE(fakes.runs("vlc").empty());
+  EXPECT_EQ(fakes.runs("vlc").size(), 1u);
 }
 
 TEST(OpenInBrowser, HandsWebAddressesToXdgOpenAndRefusesEverythingElse) {
