@@ -19,7 +19,9 @@ namespace omb_desktop::window {
     std::uint32_t user_id);
 
 // The lock file path for this user, from XDG_RUNTIME_DIR, the temporary folder and the
-// user id.
+// user id. Folders named by the environment count only as full paths
+// (core::environment_path): POSIX takes the temporary folder from TMPDIR, else /tmp;
+// Windows from TMP, TEMP or USERPROFILE, else the Windows folder's Temp.
 [[nodiscard]] std::filesystem::path default_lock_path();
 
 // The cause of the Lock error for a lock file that belongs to another user: in a shared

@@ -17,12 +17,9 @@ namespace omb_desktop::window {
 
 std::filesystem::path default_lock_path() {
   std::optional<std::filesystem::path> runtime_dir;
-  if (auto value = core::environment_variable("XDG_RUNTIME_DIR"); value && !value->empty()) {
-    runtime_dir = std::move(*value);
-  }
-  std::error_code ec;
-  std::filesystem::path temp_dir = std::filesystem::temp_directory_path(ec);
-  if (ec) temp_dir = "/tmp";
+  if (auto value = core::environment_path("XDG_RUNTIME_DIR")) runtime_dir = std::move(*value);
+  // The temporary folder: TMPDIR when it is a full path, else /tmp.
+  const std::filesystem::path temp_dir = core::environment_path("TMPDIR").value_or("/tmp");
   return default_lock_path_with(runtime_dir, temp_dir, static_cast<std::uint32_t>(::getuid()));
 }
 

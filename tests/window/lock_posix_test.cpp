@@ -1,6 +1,7 @@
 #include "window/lock.h"
 
 #include "process/process.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,36 @@ namespace omb_desktop::window {
 namespace {
 
 using testing::read_file;
+using testing::ScopedEnv;
 using testing::TempDir;
 using testing::write_file;
 
 std::string own_id() {
   return std::to_string(::getpid()) + "\n";
+}
+
+// Folders from the environment count only as full paths: a relative runtime or temporary
+// folder would put the lock under whatever folder the program started in.
+TEST(DefaultLockPath, RelativeFoldersFromTheEnvironmentCountAsUnset) {
+  const std::string uid = std::to_string(::getuid());
+  struct Case {
+    std::optional<std::string> runtime, tmpdir;
+    std::string lock;
+  };
+  const Case cases[] = {
+      {"/run/user/7", "/var/tmp", "/run/user/7/ombrevale-desktop.lock"},
+      {"run", "/var/tmp", "/var/tmp/ombrevale-desktop-" + uid + ".lock"},
+      {"", "/var/tmp/", "/var/tmp/ombrevale-desktop-" + uid + ".lock"},
+      {".", "tmp", "/tmp/ombrevale-desktop-" + uid + ".lock"},
+      {std::nullopt, "", "/tmp/ombrevale-desktop-" + uid + ".lock"},
+      {std::nullopt, std::nullopt, "/tmp/ombrevale-desktop-" + uid + ".lock"},
+  };
+  for (const Case& c : cases) {
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+    const ScopedEnv tmpdir("TMPDIR", c.tmpdir);
+    EXPECT_EQ(default_lock_path(), c.lock)
+        << c.runtime.value_or("unset") << " " << c.tmpdir.value_or("unset");
+  }
 }
 
 TEST(SingleInstanceLock, HeldUntilReleasedAndReusedAfterwards) {

@@ -29,6 +29,18 @@ TEST(DefaultLockPathWindows, TheTemporaryFolderWithUserIdZero) {
   EXPECT_EQ(default_lock_path(), dir / "ombrevale-desktop-0.lock");
 }
 
+// Folders from the environment count only as full paths.
+TEST(DefaultLockPathWindows, RelativeFoldersFromTheEnvironmentCountAsUnset) {
+  TempDir dir;
+  ScopedEnv runtime("XDG_RUNTIME_DIR", "run");
+  ScopedEnv tmp("TMP", "tmp");
+  ScopedEnv temp("TEMP", core::native_bytes(dir.path()));
+  EXPECT_EQ(default_lock_path(), dir / "ombrevale-desktop-0.lock");
+  ScopedEnv no_temp("TEMP", R"(\Temp)");
+  ScopedEnv profile("USERPROFILE", core::native_bytes(dir / "profile"));
+  EXPECT_EQ(default_lock_path(), dir / "profile" / "ombrevale-desktop-0.lock");
+}
+
 TEST(SingleInstanceLockWindows, HeldUntilReleasedAndReusedAfterwards) {
   TempDir dir;
   const auto path = dir / "a" / "b" / "ombrevale-desktop-0.lock";
