@@ -54,6 +54,12 @@ std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(
     ::close(fd);
     return std::unexpected(WindowError::lock(path, lock_of_another_user()));
   }
+  // Nor is a file with other names: the truncation and the write below would reach another
+  // file of the user's through a hard link planted at the path.
+  if (status.st_nlink > 1) {
+    ::close(fd);
+    return std::unexpected(WindowError::lock(path, lock_with_other_links()));
+  }
 
   // The exclusion: an exclusive lock on the open file, held until the file is closed.
   // The system drops it when the holder dies, so a file left by a dead window is free.

@@ -68,6 +68,8 @@ std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     return fail({ERROR_CANT_ACCESS_FILE, std::system_category()});
   }
+  // Nor is a file with other names, which the truncation and the write would reach.
+  if (info.nNumberOfLinks > 1) return fail(lock_with_other_links());
 
   // The exclusion: a lock on a byte far past the content, so the content itself stays
   // readable; the system drops it when the handle closes or the holder dies.

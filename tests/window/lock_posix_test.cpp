@@ -137,6 +137,28 @@ TEST(SingleInstanceLock, ASymbolicLinkAtThePathIsRefusedAndItsTargetUntouched) {
   EXPECT_EQ(read_file(target), "keep me\n");
 }
 
+// A hard link planted at the lock path (possible in a shared temporary folder where links
+// to other users' files are not restricted) would have the linked file truncated.
+TEST(SingleInstanceLock, AFileWithOtherLinksIsRefusedAndLeftAsItIs) {
+  TempDir dir;
+  const auto precious = dir / "precious.txt";
+  write_file(precious, "keep me\n");
+  const auto path = dir / "ombrevale-desktop.lock";
+  std::filesystem::create_hard_link(precious, path);
+  auto lock = SingleInstanceLock::acquire(path);
+  ASSERT_FALSE(lock.has_value());
+  EXPECT_EQ(lock.error().kind, WindowError::Kind::Lock);
+  EXPECT_EQ(lock.error().message(), "failed to acquire single-instance lock at " + path.string() +
+                                        ": the lock file has other links");
+  EXPECT_EQ(lock.error().causes(), (std::vector<std::string>{"the lock file has other links"}));
+  EXPECT_EQ(read_file(precious), "keep me\n");
+  // Once it is the only name of its file, it is the lock again.
+  std::filesystem::remove(precious);
+  auto taken = SingleInstanceLock::acquire(path);
+  ASSERT_TRUE(taken.has_value()) << taken.error().message();
+  EXPECT_EQ(read_file(path), own_id());
+}
+
 TEST(SingleInstanceLock, AFileOfAnotherUserIsRefusedAndLeftAsItIs) {
   // As root the file is handed to another user. Otherwise the null device (root's, open
   // to everyone) stands in for a file that someone else planted.

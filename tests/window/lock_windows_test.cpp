@@ -58,5 +58,18 @@ TEST(SingleInstanceLockWindows, HeldUntilReleasedAndReusedAfterwards) {
   EXPECT_EQ(read_file(path), own_id());
 }
 
+TEST(SingleInstanceLockWindows, AFileWithOtherLinksIsRefusedAndLeftAsItIs) {
+  TempDir dir;
+  const auto precious = dir / "precious.txt";
+  write_file(precious, "keep me\n");
+  const auto path = dir / "ombrevale-desktop-0.lock";
+  std::filesystem::create_hard_link(precious, path);
+  auto lock = SingleInstanceLock::acquire(path);
+  ASSERT_FALSE(lock.has_value());
+  EXPECT_EQ(lock.error().kind, WindowError::Kind::Lock);
+  EXPECT_EQ(lock.error().causes(), (std::vector<std::string>{"the lock file has other links"}));
+  EXPECT_EQ(read_file(precious), "keep me\n");
+}
+
 }  // namespace
 }  // namespace omb_desktop::window
