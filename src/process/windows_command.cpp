@@ -42,6 +42,23 @@ std::string interpreter_path(const std::optional<std::string>& comspec,
   return path + "cmd.exe";
 }
 
+bool is_batch_file(core::Platform platform, std::string_view path) {
+  if (platform != core::Platform::Windows) return false;
+  // A drive ("C:launch.bat" is launch.bat in that drive's current folder).
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (path.size() >= 2 && is_letter(path[0]) && path[1] == ':') path.remove_prefix(2);
+  std::string_view name = path.substr(path.find_last_of("\\/") + 1);
+  name = name.substr(0, name.find(':'));
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension;
+  for (const char c : name.substr(dot, 4)) {
+    extension.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return extension == ".bat" || extension == ".cmd";
+}
+
 std::string quote_windows_argument(std::string_view arg) {
   if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string_view::npos) {
     return std::string(arg);

@@ -179,8 +179,13 @@ std::expected<WindowCommand, WindowError> resolve_window_command(
   const bool linux_host = host.platform == Platform::Linux;
 
   for (Candidate& candidate : candidates(settings, host)) {
-    if (!process::find_in_path(candidate.program, host.platform, host.path_env, host.is_file))
-      continue;
+    const auto found =
+        process::find_in_path(candidate.program, host.platform, host.path_env, host.is_file);
+    if (!found) continue;
+    // A batch file is never the window: the command interpreter would read the launch
+    // address as commands.
+    if (process::is_batch_file(host.platform, core::native_bytes(*found)))
+      return std::unexpected(WindowError::batch_launcher(std::move(candidate.program)));
     WindowCommand command{
         .program = std::move(candidate.program), .args = {}, .wait_for_exit = true};
     command.args = candidate.kind == LauncherKind::DesktopShell

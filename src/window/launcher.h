@@ -73,7 +73,8 @@ struct LauncherHost {
 // the platform's fixed list and, on Linux, the same browsers installed as Flatpaks. When
 // none is installed, Windows falls back to the default browser through the command
 // interpreter and Linux through xdg-open (not waited for: the site opens as an ordinary
-// browser tab); otherwise it is NoLauncherFound.
+// browser tab); otherwise it is NoLauncherFound. On Windows a candidate found as a batch
+// file (process::is_batch_file) ends the search with BatchLauncher.
 [[nodiscard]] std::expected<WindowCommand, WindowError> resolve_window_command(
     const config::DesktopConfig& settings, const LaunchOptions& options, const LauncherHost& host);
 

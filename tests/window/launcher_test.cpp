@@ -116,6 +116,42 @@ TEST(ResolveWindowCommand, WindowsCandidatesInOrderAndProgramAsWritten) {
   }
 }
 
+// The command interpreter would read the launch address as commands: every "&" starts
+// another one. A batch file found for any candidate ends the search with an error.
+TEST(ResolveWindowCommand, WindowsRefusesBatchFilesAsTheWindow) {
+  const std::string path = R"(C:\Windows;C:\Apps)";
+  const std::set<std::string> files = {R"(C:\Apps\launch.cmd)", R"(D:\Tools\launch.BAT)",
+                                       R"(C:\Apps\launch.bat)", R"(C:\Apps\msedge.exe)"};
+  for (const std::string preferred :
+       {R"(D:\Tools\launch.BAT)", "launch.cmd", R"(C:\Apps\launch.bat.)", "launch.bat"}) {
+    SCOPED_TRACE(preferred);
+    FakeHost fake(Platform::Windows, path, files);
+    fake.files.insert(R"(C:\Apps\launch.bat.)");  // the name the system opens as launch.bat
+    auto settings = site("https://example.org/x&calc&");
+    settings.preferred_browser = preferred;
+    auto refused = resolve_window_command(settings, options_for("desktop.json"), fake.host);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, WindowError::Kind::BatchLauncher);
+    EXPECT_EQ(refused.error().message(),
+              "refusing to start '" + preferred +
+                  "' as the window: a batch file would run through the command interpreter");
+    EXPECT_TRUE(refused.error().causes().empty());
+  }
+  // A bare name is never completed with ".bat" or ".cmd": only ".exe" is added.
+  FakeHost fake(Platform::Windows, path, files);
+  auto settings = site();
+  settings.preferred_browser = "launch";
+  auto command = resolve_window_command(settings, options_for("desktop.json"), fake.host);
+  ASSERT_TRUE(command.has_value());
+  EXPECT_EQ(command->program, "msedge");
+  // Elsewhere such a name is an ordinary program.
+  FakeHost linux_host(Platform::Linux, "/usr/bin", {"/usr/bin/launch.bat"});
+  settings.preferred_browser = "launch.bat";
+  auto on_linux = resolve_window_command(settings, options_for("desktop.json"), linux_host.host);
+  ASSERT_TRUE(on_linux.has_value());
+  EXPECT_EQ(on_linux->program, "launch.bat");
+}
+
 TEST(ResolveWindowCommand, TheAddressCarriesTvStartPathAndProfile) {
   FakeHost fake(Platform::Linux, "/usr/bin", {"/usr/bin/chromium"});
   auto settings = site("https://example.org/app");
