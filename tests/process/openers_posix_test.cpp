@@ -127,6 +127,29 @@ TEST(SpawnLocalMediaPlayer, NoPlayerIsFalseAndAPlayerThatCannotStartIsSpawn) {
   EXPECT_EQ(fakes.runs("vlc").size(), 1u);
 }
 
+// The player gets the address as this program's parser read it: with the raw text a
+// player's own parser could take evil.example for the host.
+TEST(SpawnLocalMediaPlayer, ThePlayerGetsTheAddressAsItWasParsed) {
+  const testing::Descendants spawned;
+  FakePrograms fakes;
+  fakes.add_recorder("iina");
+  ScopedEnv path("PATH", fakes.bin().string());
+  for (const char* stream :
+       {R"(http://127.0.0.1:8080\@evil.example/x.m3u8)", "HTTP://127.0.0.1:8080/a b.m3u8#x"}) {
+    auto started = spawn_local_media_player(stream);
+    ASSERT_TRUE(started.has_value()) << started.error().message();
+    EXPECT_TRUE(*started);
+  }
+  auto refused = spawn_local_media_player("/local/file.m3u8");
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().message(), "refusing to open '/local/file.m3u8': not a web address");
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
+  const auto runs = fakes.runs("iina");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].args, std::vector<std::string>{"http://127.0.0.1:8080/@evil.example/x.m3u8"});
+  EXPECT_EQ(runs[1].args, std::vector<std::string>{"http://127.0.0.1:8080/a%20b.m3u8#x"});
+}
+
 TEST(OpenInBrowser, HandsWebAddressesToXdgOpenAndRefusesEverythingElse) {
   const testing::Descendants spawned;
   FakePrograms fakes;

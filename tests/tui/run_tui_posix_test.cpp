@@ -121,6 +121,39 @@ TEST(RunTui, HostileCatalogueTextNeverReachesTheTerminalAsControls) {
   expect_only_own_escape_sequences(tui.output());
 }
 
+// A stream passes the same-origin test as the URL parser reads it, where "\\" is a "/";
+// a player reading the raw text could take "127.0.0.1:P\\" for a login and evil.example
+// for the host. The player gets the address as it was tested.
+TEST(RunTui, ThePlayerGetsTheStreamAsItWasTested) {
+  RecordingServer server;
+  server.reply("/api/v1/home", 200, "{}");
+  server.reply("/api/v1/titles", 200, "{}");
+  server.reply(
+      "/api/v1/channels", 200,
+      R"({"channels": [{"kind": "tv", "id": "c1", "name": "One", "page": "https://example.org/c1",
+                   "stream_url": ")" +
+          server.url() + R"(\\@evil.example/x.m3u8", "in_app": {"plays": true}}]})");
+  FakePrograms fakes;
+  fakes.add_recorder("mpv");
+  TempDir home;
+  PtySession tui(browser_args(server.url(), home / "desktop.json"), browser_env(fakes, home),
+                 /*echo=*/false);
+  ASSERT_TRUE(tui.next_frame(status_is("Loaded 0 items from /api/v1/home.")));
+  tui.type("\t\n");
+  ASSERT_TRUE(tui.next_frame(status_is("Loaded 0 items from /api/v1/titles.")));
+  tui.type("\t\n");
+  ASSERT_TRUE(tui.next_frame(status_is("Loaded 1 items from /api/v1/channels.")));
+  tui.type("\n");
+  const std::string tested = server.url() + "/@evil.example/x.m3u8";
+  ASSERT_TRUE(tui.next_frame(status_is("Launched local player for " + tested)));
+  const auto played = fakes.wait_for_runs("mpv", 1, std::chrono::seconds(10));
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].args,
+            (std::vector<std::string>{"--really-quiet", "--force-window=yes", tested}));
+  tui.type("q\n");
+  EXPECT_EQ(tui.wait_exit(), 0);
+}
+
 // A loopback server in front of the demo site that passes every request on unchanged
 // (the Host header included, so the demo's absolute addresses lead back here) and
 // records what the browser sent.
