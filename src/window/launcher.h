@@ -74,7 +74,9 @@ struct LauncherHost {
 // none is installed, Windows falls back to the default browser through the command
 // interpreter and Linux through xdg-open (not waited for: the site opens as an ordinary
 // browser tab); otherwise it is NoLauncherFound. On Windows a candidate found as a batch
-// file (process::is_batch_file) ends the search with BatchLauncher.
+// file (process::is_batch_file) ends the search with BatchLauncher. The default browser
+// gets http and https addresses only: any other (a file: address, say) is the Process
+// error NotWebAddress, as in process::open_in_browser.
 [[nodiscard]] std::expected<WindowCommand, WindowError> resolve_window_command(
     const config::DesktopConfig& settings, const LaunchOptions& options, const LauncherHost& host);
 

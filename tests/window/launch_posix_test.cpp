@@ -1,6 +1,7 @@
 // The window job of the real program, with fake browsers on a private PATH.
 #include "window/launch.h"
 
+#include "support/descendants.h"
 #include "support/fake_programs.h"
 #include "support/locations.h"
 #include "support/process.h"
@@ -249,6 +250,18 @@ TEST_F(WindowJob, FailuresAreReportedWithTheirMessagesAndStatusOne) {
   EXPECT_EQ(r.err,
             "Error: no suitable browser or WebView launcher found on PATH\n\nCaused by:\n    " +
                 launcher_install_advice(core::Platform::Linux) + "\n");
+}
+
+// Without a browser the site goes to the default browser, which gets web addresses only.
+TEST_F(WindowJob, TheDefaultBrowserIsNeverHandedAFileAddress) {
+  const testing::Descendants spawned;
+  fakes.add_recorder("xdg-open");
+  write_file(config, R"({"base_url": "file:///etc/passwd"})");
+  const ProcessResult r = omb({});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error: refusing to open 'file:///etc/passwd?app=desktop': not a web address\n");
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
+  EXPECT_TRUE(fakes.runs("xdg-open").empty());
 }
 
 // A candidate that cannot be executed (a stray file on PATH, a Flatpak export without

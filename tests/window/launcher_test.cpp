@@ -191,10 +191,37 @@ TEST(ResolveWindowCommand, WithoutABrowserTheDefaultBrowserOpensTheSiteWhereTher
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error().kind, WindowError::Kind::NoLauncherFound);
     EXPECT_EQ(missing.error().message(), "no suitable browser or WebView launcher found on PATH");
-    EXPECT_EQ(missing.error().causes(), std::vector<std::string>{launcher_install_advice(platform)});
+    EXPECT_EQ(missing.error().causes(),
+              std::vector<std::string>{launcher_install_advice(platform)});
   }
   EXPECT_NE(launcher_install_advice(Platform::Linux).find("xdg-utils"), std::string::npos);
   EXPECT_NE(launcher_install_advice(Platform::Linux).find("chromium"), std::string::npos);
+}
+
+// The default browser would open a local file, or hand another scheme to its program:
+// it gets web addresses only, as the terminal browser's opener does.
+TEST(ResolveWindowCommand, TheDefaultBrowserGetsWebAddressesOnly) {
+  for (const std::string base :
+       {"file:///etc/passwd", "ftp://example.org/pub", "smb://host/share"}) {
+    for (Platform platform : {Platform::Windows, Platform::Linux}) {
+      SCOPED_TRACE(base);
+      FakeHost fake(platform, platform == Platform::Windows ? R"(C:\Windows)" : "/usr/bin",
+                    {"/usr/bin/xdg-open"});
+      auto refused = resolve_window_command(site(base), options_for("desktop.json"), fake.host);
+      ASSERT_FALSE(refused.has_value());
+      EXPECT_EQ(refused.error().kind, WindowError::Kind::Process);
+      auto address = site(base).launch_url(false, std::nullopt);
+      ASSERT_TRUE(address.has_value());
+      EXPECT_EQ(refused.error().message(),
+                "refusing to open '" + *address + "': not a web address");
+    }
+  }
+  // A browser in application mode is still started on such an address.
+  FakeHost chromium(Platform::Linux, "/usr/bin", {"/usr/bin/chromium"});
+  auto window =
+      resolve_window_command(site("file:///srv/site"), options_for("desktop.json"), chromium.host);
+  ASSERT_TRUE(window.has_value());
+  EXPECT_EQ(window->args.front(), "--app=file:///srv/site?app=desktop");
 }
 
 TEST(ResolveWindowCommand, LinuxFindsFlatpakBrowsersAfterPathAndBeforeTheDefaultBrowser) {
