@@ -248,8 +248,9 @@ TEST(StartChildWindows, BatchFilesAreNeverStarted) {
 
   ScopedEnv path("PATH", core::native_bytes(fakes.bin()));
   const std::string bin = core::native_bytes(fakes.bin());
-  for (const std::string program :
-       {bin + R"(\launch.bat)", "launch.cmd", "LAUNCH2.BAT", bin + R"(\launch.bat.)"}) {
+  const std::vector<std::string> programs = {bin + R"(\launch.bat)", "launch.cmd", "LAUNCH2.BAT",
+                                             bin + R"(\launch.bat.)"};
+  for (const std::string& program : programs) {
     SCOPED_TRACE(program);
     const std::string message = "refusing to start '" + program +
                                 "': a batch file would run through the command interpreter";
