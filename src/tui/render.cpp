@@ -11,9 +11,6 @@ namespace omb_desktop::tui {
 
 namespace {
 
-constexpr std::size_t kMinimumWidth = 40;
-constexpr std::size_t kMinimumHeight = 12;
-
 constexpr std::string_view kCursorHome = "\x1b[H";
 constexpr std::string_view kReverseVideo = "\x1b[7m";
 constexpr std::string_view kNormalVideo = "\x1b[0m";
@@ -24,8 +21,12 @@ constexpr std::string_view kNoSelection = " No selection.";
 constexpr std::string_view kChooserHeading = " Select Active Profile (?profile=):";
 constexpr std::string_view kNoProfileEntry = "adult (default, no ?profile=)";
 
+constexpr std::string_view kTooSmallTitle = " Terminal too small";
+constexpr std::string_view kTooSmallKeys = " [q] Quit";
+
 constexpr std::string_view kReaderKeys = " [Esc/b] Back  [Up/Down/PgDn] Scroll  [q] Quit";
-constexpr std::string_view kCatalogueKeys = " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit";
+constexpr std::string_view kCatalogueKeys =
+    " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit";
 constexpr std::string_view kCatalogueKeysNoMeter =
     " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [e] Energy  [q] Quit";
 
@@ -37,7 +38,8 @@ class Frame {
   // Only the characters that fit are looked at, so a frame costs the same whatever the
   // length of the texts behind it.
   void add(std::string_view text) {
-    lines_.push_back(truncate_pad(replace_control_characters(core::first_code_points(text, width_)), width_));
+    lines_.push_back(
+        truncate_pad(replace_control_characters(core::first_code_points(text, width_)), width_));
   }
   void blank() { lines_.emplace_back(width_, ' '); }
   void rule() { lines_.emplace_back(width_, '-'); }
@@ -50,7 +52,8 @@ class Frame {
 };
 
 std::string header(const TuiState& state, std::optional<std::string_view> profile) {
-  return fmt::format(" OMBREVALE | profile: {} | {} ", profile.value_or("adult"), endpoint(state.tab));
+  return fmt::format(" OMBREVALE | profile: {} | {} ", profile.value_or("adult"),
+                     endpoint(state.tab));
 }
 
 std::string tab_bar(TabKind current) {
@@ -78,8 +81,8 @@ std::string footer(const TuiState& state, std::string_view energy_line) {
 
 std::string item_row(const client::CatalogItem& item, bool selected) {
   const std::string subtitle = item.subtitle.empty() ? std::string() : " \u2014 " + item.subtitle;
-  return fmt::format(" {} [{}] [{}] {}{}", selected ? ">" : " ", item.in_app.plays ? "Play" : "Site", item.kind,
-                     item.title, subtitle);
+  return fmt::format(" {} [{}] [{}] {}{}", selected ? ">" : " ",
+                     item.in_app.plays ? "Play" : "Site", item.kind, item.title, subtitle);
 }
 
 std::string item_note(const client::CatalogItem& item) {
@@ -151,12 +154,42 @@ void reader_frame(TuiState& state, std::size_t width, std::size_t height, Frame&
     frame.add(j < visible.size() ? " " + visible[j] : std::string(" "));
 }
 
+// `text` filled into lines of at most `width` characters, words kept whole where they fit.
+std::vector<std::string> fill(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t length = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    const std::size_t word_length = core::count_code_points(word);
+    if (length > 0 && length + 1 + word_length > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+      length = 0;
+    }
+    if (length > 0) {
+      line += ' ';
+      ++length;
+    }
+    line += word;
+    length += word_length;
+  }
+  if (length > 0) lines.push_back(std::move(line));
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::size_t height,
-                                      std::optional<std::string_view> profile, std::string_view energy_line) {
-  width = std::max(width, kMinimumWidth);
-  height = std::max(height, kMinimumHeight);
+                                      std::optional<std::string_view> profile,
+                                      std::string_view energy_line) {
+  width = std::max(width, kSmallestFrameWidth);
+  height = std::max(height, kSmallestFrameHeight);
   Frame frame(width);
   frame.add(header(state, profile));
   switch (state.mode) {
@@ -176,7 +209,35 @@ std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::s
   return std::move(frame).take();
 }
 
-std::string present_frame(const std::vector<std::string>& lines) {
+std::vector<std::string> render_too_small(std::size_t width, std::size_t height) {
+  width = std::max<std::size_t>(width, 1);
+  height = std::max<std::size_t>(height, 1);
+  Frame frame(width);
+  frame.add(kTooSmallTitle);
+  if (height == 1) return std::move(frame).take();
+  const std::string request = fmt::format("Make it at least {} columns wide and {} rows high.",
+                                          kSmallestFrameWidth, kSmallestFrameHeight);
+  const std::vector<std::string> body = fill(request, width > 1 ? width - 1 : 1);
+  for (std::size_t row = 0; row + 2 < height; ++row) {
+    if (row < body.size()) {
+      frame.add(" " + body[row]);
+    } else {
+      frame.blank();
+    }
+  }
+  frame.add(kTooSmallKeys);
+  return std::move(frame).take();
+}
+
+std::string present_frame(const std::vector<std::string>& lines, FrameStyle style) {
+  if (style == FrameStyle::Plain) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) out += '\n';
+      out += lines[i];
+    }
+    return out;
+  }
   std::size_t size = kCursorHome.size() + 2 * (kReverseVideo.size() + kNormalVideo.size());
   for (const auto& line : lines) size += line.size() + 1;
   std::string out;

@@ -16,8 +16,12 @@ using Calls = std::vector<std::string>;
 const SideEffect kNone = effect::None{};
 const SideEffect kQuit = effect::Quit{};
 
-Key ch(char32_t c) { return Key::character(c); }
-Key key(KeyCode code) { return Key{code}; }
+Key ch(char32_t c) {
+  return Key::character(c);
+}
+Key key(KeyCode code) {
+  return Key{code};
+}
 
 TuiState list_of(std::size_t count, std::size_t selected = 0, std::size_t scroll = 0) {
   TuiState state;
@@ -57,9 +61,87 @@ TEST(CatalogueKeys, MoveTheSelectionAndKeepItOnScreen) {
     FakeBackend backend;
     TuiState state = list_of(c.count, c.selected, c.scroll);
     EXPECT_EQ(apply_key(state, backend, c.key), kNone);
-    EXPECT_EQ(state.selected, c.to_selected) << c.count << " " << c.selected << " key " << int(c.key.code);
-    EXPECT_EQ(state.scroll, c.to_scroll) << c.count << " " << c.selected << " key " << int(c.key.code);
+    EXPECT_EQ(state.selected, c.to_selected)
+        << c.count << " " << c.selected << " key " << int(c.key.code);
+    EXPECT_EQ(state.scroll, c.to_scroll)
+        << c.count << " " << c.selected << " key " << int(c.key.code);
     EXPECT_TRUE(backend.calls.empty());
+  }
+}
+
+// In a lower terminal the list shows fewer rows: the keys keep the selection among them
+// and page by as many; the reader pages by what its text rows show.
+TEST(CatalogueKeys, PageByWhatALowerFrameShows) {
+  struct Case {
+    std::size_t height, count, selected, scroll;
+    Key key;
+    std::size_t to_selected, to_scroll;
+  };
+  const Case cases[] = {
+      {24, 30, 15, 0, key(KeyCode::Down), 16, 1},
+      {24, 30, 14, 0, key(KeyCode::Down), 15, 0},
+      {24, 100, 0, 0, key(KeyCode::PageDown), 16, 1},
+      {24, 100, 50, 40, key(KeyCode::PageUp), 34, 34},
+      {12, 30, 3, 0, ch('j'), 4, 1},
+      {12, 100, 0, 0, key(KeyCode::PageDown), 4, 1},
+      {30, 100, 0, 0, key(KeyCode::PageDown), 22, 1},
+  };
+  for (const auto& c : cases) {
+    FakeBackend backend;
+    TuiState state = list_of(c.count, c.selected, c.scroll);
+    EXPECT_EQ(apply_key(state, backend, c.key, c.height), kNone);
+    EXPECT_EQ(state.selected, c.to_selected) << "height " << c.height << " from " << c.selected;
+    EXPECT_EQ(state.scroll, c.to_scroll) << "height " << c.height << " from " << c.selected;
+  }
+
+  FakeBackend backend;
+  TuiState reading;
+  reading.mode = ViewMode::Reader;
+  reading.reader = ReaderState("Book", "text");
+  EXPECT_EQ(apply_key(reading, backend, key(KeyCode::PageDown), 24), kNone);
+  EXPECT_EQ(reading.reader.scroll, 18u);
+}
+
+// When the terminal has become lower, the list scrolls just far enough for the selection
+// to stay on screen.
+TEST(CatalogueKeys, TheSelectionStaysInViewOfAShorterList) {
+  struct Case {
+    std::size_t selected, scroll, rows, to_scroll;
+  };
+  const Case cases[] = {
+      {20, 0, 16, 5}, {15, 0, 16, 0}, {16, 0, 16, 1}, {20, 5, 16, 5},
+      {21, 0, 22, 0}, {0, 0, 4, 0},   {9, 3, 4, 6},
+  };
+  for (const auto& c : cases) {
+    TuiState state = list_of(30, c.selected, c.scroll);
+    keep_selection_in_view(state, c.rows);
+    EXPECT_EQ(state.scroll, c.to_scroll) << c.selected << " " << c.scroll << " " << c.rows;
+    EXPECT_EQ(state.selected, c.selected);
+  }
+}
+
+// On the too-small screen only "q" and Ctrl-C act, whatever screen is behind it: nothing
+// else changes a state that cannot be seen.
+TEST(TooSmallKeys, OnlyQAndCtrlCAct) {
+  for (ViewMode mode :
+       {ViewMode::Catalogue, ViewMode::SearchInput, ViewMode::ProfileSelect, ViewMode::Reader}) {
+    for (Key k : {key(KeyCode::Down), ch('j'), key(KeyCode::Enter), ch('/'), key(KeyCode::Esc),
+                  ch('b'), key(KeyCode::Tab), key(KeyCode::Backspace)}) {
+      TuiState state = list_of(5, 2);
+      state.mode = mode;
+      state.search_input = "abc";
+      EXPECT_EQ(apply_key_too_small(state, k), kNone);
+      EXPECT_EQ(state.mode, mode);
+      EXPECT_EQ(state.selected, 2u);
+      EXPECT_EQ(state.search_input, "abc");
+      EXPECT_FALSE(state.quit);
+    }
+    for (Key k : {ch('q'), key(KeyCode::CtrlC)}) {
+      TuiState state;
+      state.mode = mode;
+      EXPECT_EQ(apply_key_too_small(state, k), kQuit);
+      EXPECT_TRUE(state.quit);
+    }
   }
 }
 
@@ -114,7 +196,8 @@ TEST(CatalogueKeys, TogglesTheMeterOpensThePromptAndQuits) {
 }
 
 TEST(CatalogueKeys, CtrlCLeavesFromEveryScreen) {
-  for (ViewMode mode : {ViewMode::Catalogue, ViewMode::SearchInput, ViewMode::ProfileSelect, ViewMode::Reader}) {
+  for (ViewMode mode :
+       {ViewMode::Catalogue, ViewMode::SearchInput, ViewMode::ProfileSelect, ViewMode::Reader}) {
     FakeBackend backend;
     TuiState state;
     state.mode = mode;
@@ -128,8 +211,8 @@ TEST(SearchKeys, TypeEraseAndKeepTheText) {
   FakeBackend backend;
   TuiState state;
   state.mode = ViewMode::SearchInput;
-  for (Key k : {ch('q'), ch('/'), ch(U'\u00e9'), ch(U'\x04'), ch('p'), key(KeyCode::Up), key(KeyCode::Tab),
-                key(KeyCode::PageDown), key(KeyCode::BackTab)}) {
+  for (Key k : {ch('q'), ch('/'), ch(U'\u00e9'), ch(U'\x04'), ch('p'), key(KeyCode::Up),
+                key(KeyCode::Tab), key(KeyCode::PageDown), key(KeyCode::BackTab)}) {
     EXPECT_EQ(apply_key(state, backend, k), kNone);
   }
   EXPECT_EQ(state.search_input, "q/\u00e9\x04p");
@@ -183,7 +266,8 @@ TEST(SearchKeys, SubmitSearchesAndBlankSubmitClearsTheQuery) {
   EXPECT_EQ(state.status, "Empty search query.");
   // So a later visit to Search loads nothing.
   EXPECT_EQ(apply_key(state, backend, key(KeyCode::Right)), kNone);
-  EXPECT_EQ(backend.calls, (Calls{"load_tab Search 'the sea'", "load_tab Objects ''", "load_tab Search ''"}));
+  EXPECT_EQ(backend.calls,
+            (Calls{"load_tab Search 'the sea'", "load_tab Objects ''", "load_tab Search ''"}));
 
   state.mode = ViewMode::SearchInput;
   EXPECT_EQ(apply_key(state, backend, key(KeyCode::Esc)), kNone);
@@ -217,7 +301,8 @@ TEST(ProfileKeys, OpenTheChooserAndChooseAProfile) {
   }
   EXPECT_EQ(state.profile_cursor, 0u);
   EXPECT_FALSE(state.quit);
-  for (Key k : {key(KeyCode::Down), ch('j'), key(KeyCode::Down)}) EXPECT_EQ(apply_key(state, backend, k), kNone);
+  for (Key k : {key(KeyCode::Down), ch('j'), key(KeyCode::Down)})
+    EXPECT_EQ(apply_key(state, backend, k), kNone);
   EXPECT_EQ(state.profile_cursor, 2u);  // stops at the last profile
   EXPECT_EQ(apply_key(state, backend, ch('k')), kNone);
   EXPECT_EQ(state.profile_cursor, 1u);
@@ -237,17 +322,21 @@ TEST(ProfileKeys, OpenTheChooserAndChooseAProfile) {
   EXPECT_EQ(apply_key(state, backend, key(KeyCode::Esc)), kNone);
   EXPECT_EQ(state.mode, ViewMode::Catalogue);
   EXPECT_EQ(state.status, "Profile unchanged.");
-  EXPECT_EQ(backend.calls, (Calls{"load_profiles", "set_profile kids", "load_tab Films ''", "load_profiles",
-                                  "set_profile (none)", "load_tab Films ''", "load_profiles"}));
+  EXPECT_EQ(backend.calls,
+            (Calls{"load_profiles", "set_profile kids", "load_tab Films ''", "load_profiles",
+                   "set_profile (none)", "load_tab Films ''", "load_profiles"}));
 }
 
 TEST(ProfileKeys, AFailedProfileListStaysInTheList) {
   FakeBackend backend;
-  backend.profiles = std::unexpected(client::ClientError::api_status("http://x/api/v1/profiles", 503, "busy"));
+  backend.profiles =
+      std::unexpected(client::ClientError::api_status("http://x/api/v1/profiles", 503, "busy"));
   TuiState state = list_of(2);
   EXPECT_EQ(apply_key(state, backend, ch('p')), kNone);
   EXPECT_EQ(state.mode, ViewMode::Catalogue);
-  EXPECT_EQ(state.status, "Failed to fetch /api/v1/profiles: server returned HTTP 503 for http://x/api/v1/profiles: busy");
+  EXPECT_EQ(state.status,
+            "Failed to fetch /api/v1/profiles: server returned HTTP 503 for "
+            "http://x/api/v1/profiles: busy");
 }
 
 TEST(Refresh, ReplacesTheItemsOrClearsThemOnFailure) {
@@ -265,7 +354,8 @@ TEST(Refresh, ReplacesTheItemsOrClearsThemOnFailure) {
   EXPECT_EQ(state.selected, 0u);
   EXPECT_EQ(state.scroll, 0u);
 
-  backend.tabs[TabKind::Films] = std::unexpected(client::ClientError::api_status("http://x/api/v1/titles", 500, "oops"));
+  backend.tabs[TabKind::Films] =
+      std::unexpected(client::ClientError::api_status("http://x/api/v1/titles", 500, "oops"));
   state.selected = 7;
   state.scroll = 3;
   state.mode = ViewMode::SearchInput;
@@ -273,15 +363,18 @@ TEST(Refresh, ReplacesTheItemsOrClearsThemOnFailure) {
   EXPECT_TRUE(state.items.empty());
   EXPECT_EQ(state.selected, 0u);
   EXPECT_EQ(state.scroll, 0u);
-  EXPECT_EQ(state.status, "Error loading /api/v1/titles: server returned HTTP 500 for http://x/api/v1/titles: oops");
+  EXPECT_EQ(
+      state.status,
+      "Error loading /api/v1/titles: server returned HTTP 500 for http://x/api/v1/titles: oops");
   EXPECT_EQ(state.mode, ViewMode::SearchInput);
   EXPECT_EQ(backend.calls, (Calls{"load_tab Films ''", "load_tab Films ''", "load_tab Films ''"}));
 }
 
 TEST(TuiState, StartsInTheHomeSectionWithTheReadyMessage) {
   const TuiState state;
-  EXPECT_EQ(state.status,
-            "Ready. Arrows/jk move, Tab switches section, / searches, Enter opens, p profiles, q quits.");
+  EXPECT_EQ(
+      state.status,
+      "Ready. Arrows/jk move, Tab switches section, / searches, Enter opens, p profiles, q quits.");
   EXPECT_EQ(state.tab, TabKind::Home);
   EXPECT_EQ(state.mode, ViewMode::Catalogue);
   EXPECT_TRUE(state.show_energy);
