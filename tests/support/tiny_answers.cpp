@@ -1,10 +1,10 @@
 #include "support/tiny_answers.h"
 
 #include "client/activation.h"
-#include "client/api_client.h"
+#include "client/detail.h"
+#include "client/profile_list.h"
 #include "client/records.h"
 #include "client/section.h"
-#include "json/decode.h"
 
 #include <fmt/format.h>
 
@@ -26,19 +26,17 @@ Read section(const std::string& text) {
 
 template <class Record>
 Read detail(const std::string& text) {
-  auto record = client::decode_record<Record>(text);
-  if (!record) return std::unexpected(std::move(record.error()));
-  const client::Activation opened =
-      client::resolve_activation(client::Detail(std::move(*record)), "https://example.org");
+  auto detail = client::detail_from_json<Record>(text);
+  if (!detail) return std::unexpected(std::move(detail.error()));
+  const client::Activation opened = client::resolve_activation(*detail, "https://example.org");
   static_cast<void>(opened);
   return std::nullopt;
 }
 
 Read profiles(const std::string& text) {
-  auto record = client::decode_record<client::ProfilesResponse>(text);
-  if (!record) return std::unexpected(std::move(record.error()));
-  const std::vector<client::Profile> kept = std::move(record->profiles);
-  return kept.size();
+  auto list = client::profiles_from_json(text);
+  if (!list) return std::unexpected(std::move(list.error()));
+  return list->size();
 }
 
 using client::Section;
