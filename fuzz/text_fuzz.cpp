@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/terminal_text.h"
 #include "core/utf8.h"
 #include "fuzz_support.h"
 #include "tui/reader.h"
@@ -45,7 +46,7 @@ bool has_white_space(std::string_view text) {
 }
 
 void check_text_functions(std::string_view text, std::size_t width, std::size_t first) {
-  const std::string clean = tui::replace_control_characters(text);
+  const std::string clean = core::replace_control_characters(text);
   check_clean(clean, "control cleaning left a control");
   check(core::count_code_points(clean) == core::count_code_points(core::decode_utf8_lossy(text)),
         "control cleaning changed the number of characters", text, clean);

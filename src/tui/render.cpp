@@ -1,6 +1,7 @@
 #include "tui/render.h"
 
 #include "client/activation.h"
+#include "core/terminal_text.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -25,7 +26,8 @@ constexpr std::string_view kChooserHeading = " Select Active Profile (?profile=)
 constexpr std::string_view kNoProfileEntry = "adult (default, no ?profile=)";
 
 constexpr std::string_view kReaderKeys = " [Esc/b] Back  [Up/Down/PgDn] Scroll  [q] Quit";
-constexpr std::string_view kCatalogueKeys = " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit";
+constexpr std::string_view kCatalogueKeys =
+    " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit";
 constexpr std::string_view kCatalogueKeysNoMeter =
     " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [e] Energy  [q] Quit";
 
@@ -37,7 +39,8 @@ class Frame {
   // Only the characters that fit are looked at, so a frame costs the same whatever the
   // length of the texts behind it.
   void add(std::string_view text) {
-    lines_.push_back(truncate_pad(replace_control_characters(core::first_code_points(text, width_)), width_));
+    lines_.push_back(truncate_pad(
+        core::replace_control_characters(core::first_code_points(text, width_)), width_));
   }
   void blank() { lines_.emplace_back(width_, ' '); }
   void rule() { lines_.emplace_back(width_, '-'); }
@@ -50,7 +53,8 @@ class Frame {
 };
 
 std::string header(const TuiState& state, std::optional<std::string_view> profile) {
-  return fmt::format(" OMBREVALE | profile: {} | {} ", profile.value_or("adult"), endpoint(state.tab));
+  return fmt::format(" OMBREVALE | profile: {} | {} ", profile.value_or("adult"),
+                     endpoint(state.tab));
 }
 
 std::string tab_bar(TabKind current) {
@@ -78,8 +82,8 @@ std::string footer(const TuiState& state, std::string_view energy_line) {
 
 std::string item_row(const client::CatalogItem& item, bool selected) {
   const std::string subtitle = item.subtitle.empty() ? std::string() : " \u2014 " + item.subtitle;
-  return fmt::format(" {} [{}] [{}] {}{}", selected ? ">" : " ", item.in_app.plays ? "Play" : "Site", item.kind,
-                     item.title, subtitle);
+  return fmt::format(" {} [{}] [{}] {}{}", selected ? ">" : " ",
+                     item.in_app.plays ? "Play" : "Site", item.kind, item.title, subtitle);
 }
 
 std::string item_note(const client::CatalogItem& item) {
@@ -154,7 +158,8 @@ void reader_frame(TuiState& state, std::size_t width, std::size_t height, Frame&
 }  // namespace
 
 std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::size_t height,
-                                      std::optional<std::string_view> profile, std::string_view energy_line) {
+                                      std::optional<std::string_view> profile,
+                                      std::string_view energy_line) {
   width = std::max(width, kMinimumWidth);
   height = std::max(height, kMinimumHeight);
   Frame frame(width);

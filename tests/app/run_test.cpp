@@ -45,6 +45,19 @@ TEST(Run, HelpVersionAndUsageErrorsAreTheParsersTextsByteForByte) {
   }
 }
 
+// A settings value that sets the terminal's title and clears its screen reaches the
+// report on standard error without its controls.
+TEST(Run, ReportsCarryNoControlsToTheTerminal) {
+  TempDir dir;
+  const auto cfg = (dir / "desktop.json").string();
+  write_file(cfg, R"({"base_url": "\u001b]0;owned\u0007\u001b[2J\u202e"})");
+  auto r = omb({"--print-url", "--config", cfg});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.starts_with("Error: invalid base URL '\uFFFD]0;owned\uFFFD\uFFFD[2J\uFFFD': "))
+      << r.err;
+  EXPECT_EQ(r.err.find_first_of("\x1b\x07\r"), std::string::npos);
+}
+
 TEST(Run, PrintUrlBuildsTheLaunchAddressAndNeverWrites) {
   TempDir dir;
   const auto cfg = (dir / "desktop.json").string();
