@@ -169,6 +169,13 @@ std::expected<Matches, Exit> parse(const CommandSpec& spec,
           return std::unexpected(
               usage_error(spec, "invalid UTF-8 was detected in one or more arguments"));
         }
+        if (option.check != nullptr) {
+          if (auto problem = option.check(value)) {
+            return std::unexpected(
+                usage_error(spec, fmt::format("invalid value '{}' for '{}': {}", printable(value),
+                                              display(option), *problem)));
+          }
+        }
         matches[index] = Value{std::string(value)};
         break;
       case ValueKind::Path:

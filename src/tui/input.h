@@ -5,6 +5,7 @@
 #include "tui/state.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace omb_desktop::tui {
 
@@ -15,6 +16,10 @@ inline constexpr std::size_t kListPageStep = 22;
 
 // The search text is cut off at this many bytes.
 inline constexpr std::size_t kSearchInputLimit = 200;
+
+// The status when the chosen profile's identifier cannot be sent (config/profile_id.h).
+inline constexpr std::string_view kUnusableProfileStatus =
+    "Profile unchanged: its identifier cannot be used.";
 
 // List movement; the list shows kListPageStep rows from `scroll`, and these keep the
 // selection among them.

@@ -69,9 +69,9 @@ TEST(Run, PrintUrlBuildsTheLaunchAddressAndNeverWrites) {
   const Case cases[] = {
       {"", {}, "https://ombrevale.org/?app=desktop\n"},
       {"", {"--tv"}, "https://ombrevale.org/?tv=1&app=desktop\n"},
-      {R"({"base_url": "https://example.org", "profile": "kid 1", "tv_mode": true})",
+      {R"({"base_url": "https://example.org", "profile": "kid/1", "tv_mode": true})",
        {},
-       "https://example.org/?tv=1&app=desktop&profile=kid+1\n"},
+       "https://example.org/?tv=1&app=desktop&profile=kid%2F1\n"},
       {R"({"base_url": "https://example.org/?lang=fr&tv=0&profile=x"})",
        {"--tv"},
        "https://example.org/?lang=fr&tv=1&app=desktop\n"},

@@ -54,7 +54,7 @@ class WindowJob : public ::testing::Test {
 
   void SetUp() override {
     std::filesystem::create_directories(config.parent_path());
-    write_file(config, R"({"base_url": "https://example.org/", "profile": "kid 1"})");
+    write_file(config, R"({"base_url": "https://example.org/", "profile": "kid/1"})");
   }
 
   ProcessOptions options() const {
@@ -80,7 +80,7 @@ class WindowJob : public ::testing::Test {
 
   std::vector<std::string> browser_args(std::string size) const {
     std::vector<std::string> args = {
-        "--app=https://example.org/?tv=1&app=desktop&profile=kid+1",
+        "--app=https://example.org/?tv=1&app=desktop&profile=kid%2F1",
         "--window-size=" + size,
         "--class=ombrevale-desktop",
         "--user-data-dir=" + (config.parent_path() / "browser-profile").string(),
@@ -245,8 +245,9 @@ TEST_F(WindowJob, FailuresAreReportedWithTheirMessagesAndStatusOne) {
   write_file(config, "{}");
   r = omb({});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error: no suitable browser or WebView launcher found on PATH\n\nCaused by:\n    " +
-                       launcher_install_advice(core::Platform::Linux) + "\n");
+  EXPECT_EQ(r.err,
+            "Error: no suitable browser or WebView launcher found on PATH\n\nCaused by:\n    " +
+                launcher_install_advice(core::Platform::Linux) + "\n");
 }
 
 TEST_F(WindowJob, WithoutABrowserOnPathAFlatpakThenTheDefaultBrowserOpensTheSite) {
@@ -274,7 +275,7 @@ TEST_F(WindowJob, WithoutABrowserOnPathAFlatpakThenTheDefaultBrowserOpensTheSite
   fakes.release();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].args,
-            std::vector<std::string>{"https://example.org/?tv=1&app=desktop&profile=kid+1"});
+            std::vector<std::string>{"https://example.org/?tv=1&app=desktop&profile=kid%2F1"});
   EXPECT_EQ(runs[0].streams, (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
 }
 
