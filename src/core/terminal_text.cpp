@@ -2,58 +2,91 @@
 
 #include "core/utf8.h"
 
+#include <algorithm>
+#include <array>
+
 namespace omb_desktop::core {
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The explicit bidirectional formatting characters: embeddings, overrides, isolates and
-// the marks. One of them in a title would reorder the rest of its row on the screen.
-[[nodiscard]] bool is_bidi_control(char32_t cp) {
-  return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
-         (cp >= 0x2066 && cp <= 0x2069);
+struct Range {
+  char32_t first;
+  char32_t last;
+};
+
+// General categories Cc, Cf, Zl and Zp, from the Unicode Character Database.
+constexpr Range kControls[] = {
+#include "core/terminal_text_controls.inc"
+};
+
+constexpr std::array<char32_t, 4> kHangulFillers = {0x115F, 0x1160, 0x3164, 0xFFA0};
+constexpr std::array<char32_t, 6> kInvisible = {0x00AD, 0x200B, 0x200C, 0x200D, 0x2060, 0xFEFF};
+
+constexpr bool in_controls(char32_t cp) {
+  const auto* after = std::upper_bound(std::begin(kControls), std::end(kControls), cp,
+                                       [](char32_t c, const Range& r) { return c < r.first; });
+  return after != std::begin(kControls) && cp <= (after - 1)->last;
 }
 
-[[nodiscard]] bool is_control(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || is_bidi_control(cp);
-}
-
-// True when `text` (valid UTF-8) holds nothing that `is_control` catches, looking at bytes:
-// no byte below 0x20, no DEL, no C1 (C2 80 to C2 9F), no U+061C (D8 9C), no U+200E,
-// U+200F, U+202A to U+202E (E2 80 8E, 8F, AA to AE) and no U+2066 to U+2069 (E2 81 A6 to A9).
-[[nodiscard]] bool free_of_controls(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x20 || b == 0x7F) return false;
-    if (b < 0xC2 || i + 1 >= text.size()) continue;
-    const auto second = static_cast<unsigned char>(text[i + 1]);
-    if (b == 0xC2 && second >= 0x80 && second <= 0x9F) return false;
-    if (b == 0xD8 && second == 0x9C) return false;
-    if (b != 0xE2 || i + 2 >= text.size()) continue;
-    const auto third = static_cast<unsigned char>(text[i + 2]);
-    if (second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE)))
-      return false;
-    if (second == 0x81 && third >= 0xA6 && third <= 0xA9) return false;
+constexpr bool sorted_apart() {
+  for (std::size_t i = 0; i < std::size(kControls); ++i) {
+    if (kControls[i].first > kControls[i].last) return false;
+    if (i > 0 && kControls[i - 1].last + 1 >= kControls[i].first) return false;
   }
   return true;
 }
+static_assert(sorted_apart(), "the table's ranges are sorted and apart");
+static_assert(std::all_of(kInvisible.begin(), kInvisible.end(), in_controls),
+              "only controls are left out");
 
 }  // namespace
 
-std::string replace_control_characters(std::string_view text) {
-  if (!is_valid_utf8(text)) return replace_control_characters(decode_utf8_lossy(text));
-  if (free_of_controls(text)) return std::string(text);
+Drawn drawn_as(char32_t cp) noexcept {
+  // Most text is printable ASCII and Latin-1, below the first format character.
+  if (cp >= 0x20 && cp < 0x7F) return Drawn::Itself;
+  if (cp >= 0xA0 && cp < 0xAD) return Drawn::Itself;
+  if (std::find(kHangulFillers.begin(), kHangulFillers.end(), cp) != kHangulFillers.end()) {
+    return Drawn::Replaced;
+  }
+  if (!in_controls(cp)) return Drawn::Itself;
+  if (std::find(kInvisible.begin(), kInvisible.end(), cp) != kInvisible.end()) {
+    return Drawn::LeftOut;
+  }
+  return Drawn::Replaced;
+}
+
+std::string replace_control_characters(std::string_view text, std::size_t limit) {
   std::string out;
-  out.reserve(text.size() + 8);
+  out.reserve(std::min(text.size(), limit));
+  std::size_t count = 0;
   std::size_t pos = 0;
-  while (pos < text.size()) {
+  while (pos < text.size() && count < limit) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out.push_back(static_cast<char>(byte));
+      ++pos;
+      ++count;
+      continue;
+    }
     const std::size_t start = pos;
-    const char32_t cp = next_code_point(text, pos);
-    if (is_control(cp)) {
-      out.append(kReplacement);
-    } else {
-      out.append(text.substr(start, pos - start));
+    const char32_t cp = next_code_point_lossy(text, pos);
+    switch (drawn_as(cp)) {
+      case Drawn::Itself:
+        if (cp == 0xFFFD) {
+          out.append(kReplacement);  // an ill-formed sequence, or U+FFFD itself
+        } else {
+          out.append(text.substr(start, pos - start));
+        }
+        ++count;
+        break;
+      case Drawn::Replaced:
+        out.append(kReplacement);
+        ++count;
+        break;
+      case Drawn::LeftOut:
+        break;
     }
   }
   return out;

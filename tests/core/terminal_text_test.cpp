@@ -48,13 +48,55 @@ TEST(ReplaceControlCharacters, ReplacesBidirectionalFormattingCharacters) {
         << std::hex << static_cast<unsigned>(cp);
   }
   // Their neighbours, and characters sharing their leading bytes, are ordinary text.
-  const char32_t kept[] = {0x061B, 0x061D, 0x200B, 0x200D, 0x2010, 0x2014, 0x201C,
-                           0x2029, 0x202F, 0x2065, 0x206A, 0x2070, 0x20AC};
+  const char32_t kept[] = {0x061B, 0x061D, 0x2010, 0x2014, 0x201C, 0x202F, 0x2065, 0x2070, 0x20AC};
   for (const char32_t cp : kept) {
     std::string text = "a";
     append_utf8(text, cp);
     EXPECT_EQ(replace_control_characters(text), text) << std::hex << static_cast<unsigned>(cp);
   }
+}
+
+// Format characters (general category Cf, from the Unicode data), the line and paragraph
+// separators and the Hangul fillers are controls too; those invisible by design are
+// left out. Their neighbours in the table are ordinary text.
+TEST(ReplaceControlCharacters, FormatCharactersAreReplacedOrLeftOut) {
+  const char32_t replaced[] = {
+      0x0600,  0x0605,  0x06DD,  0x070F,  0x0890,  0x08E2,  0x180E,  0x2028,  0x2029,  0x2061,
+      0x2064,  0x206A,  0x206F,  0xFFF9,  0xFFFB,  0x110BD, 0x110CD, 0x13430, 0x1343F, 0x1BCA0,
+      0x1D173, 0x1D17A, 0xE0001, 0xE0020, 0xE0067, 0xE007F, 0x115F,  0x1160,  0x3164,  0xFFA0};
+  const char32_t left_out[] = {0x00AD, 0x200B, 0x200C, 0x200D, 0x2060, 0xFEFF};
+  const char32_t kept[] = {0x00AC, 0x00AE, 0x05FF, 0x0606,  0x180F,  0x2027,  0x2030,
+                           0x205F, 0xFEFE, 0xFF00, 0xFFFC,  0x115E,  0x1161,  0x3163,
+                           0x3165, 0xFF9F, 0xFFA1, 0x13440, 0xE0000, 0xE0080, 0xE0100};
+  const auto around = [](char32_t cp) {
+    std::string text = "a";
+    append_utf8(text, cp);
+    return text + "b";
+  };
+  for (const char32_t cp : replaced) {
+    EXPECT_EQ(drawn_as(cp), Drawn::Replaced) << std::hex << static_cast<unsigned>(cp);
+    EXPECT_EQ(replace_control_characters(around(cp)), "a\uFFFDb")
+        << std::hex << static_cast<unsigned>(cp);
+  }
+  for (const char32_t cp : left_out) {
+    EXPECT_EQ(drawn_as(cp), Drawn::LeftOut) << std::hex << static_cast<unsigned>(cp);
+    EXPECT_EQ(replace_control_characters(around(cp)), "ab")
+        << std::hex << static_cast<unsigned>(cp);
+  }
+  for (const char32_t cp : kept) {
+    EXPECT_EQ(drawn_as(cp), Drawn::Itself) << std::hex << static_cast<unsigned>(cp);
+    EXPECT_EQ(replace_control_characters(around(cp)), around(cp))
+        << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
+// The limit counts drawn characters: what is left out takes no room, replacements do.
+TEST(ReplaceControlCharacters, KeepsAtMostTheLimitOfDrawnCharacters) {
+  EXPECT_EQ(replace_control_characters("a\u00adb\u200bcdef", 3), "abc");
+  EXPECT_EQ(replace_control_characters("\x1bxyz", 2), "\uFFFDx");
+  EXPECT_EQ(replace_control_characters("\xff\xfe\u00e9z", 3), "\uFFFD\uFFFD\u00e9");
+  EXPECT_EQ(replace_control_characters("ab", 0), "");
+  EXPECT_EQ(replace_control_characters("\u200b\u200b", 5), "");
 }
 
 }  // namespace

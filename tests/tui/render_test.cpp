@@ -1,6 +1,7 @@
 #include "tui/render.h"
 
 #include "config/default_site.h"
+#include "core/terminal_text.h"
 #include "core/utf8.h"
 #include "tui/fake_backend.h"
 
@@ -29,12 +30,15 @@ Lines padded(const Lines& lines) {
 }
 
 const std::string kTabBarHome =
-    " [Home]  Films   Channels   Books   Audiobooks   Radio Drama   Music   Art   Objects   Search ";
+    " [Home]  Films   Channels   Books   Audiobooks   Radio Drama   Music   Art   Objects   "
+    "Search ";
 const std::string kTabBarFilms =
-    "  Home  [Films]  Channels   Books   Audiobooks   Radio Drama   Music   Art   Objects   Search ";
+    "  Home  [Films]  Channels   Books   Audiobooks   Radio Drama   Music   Art   Objects   "
+    "Search ";
 const std::string kRule(100, '-');
 const std::string kFooter =
-    " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit | intel-rapl: 1.0000 J (0.50 W avg over 2s)";
+    " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit | intel-rapl: 1.0000 J (0.50 "
+    "W avg over 2s)";
 const std::string kEnergy = "intel-rapl: 1.0000 J (0.50 W avg over 2s)";
 
 void expect_frame(const Lines& frame, const Lines& expected) {
@@ -69,7 +73,8 @@ TEST(RenderLines, DrawsTheSectionList) {
   };
   for (int i = 0; i < 19; ++i) expected.emplace_back();
   expected.push_back(kRule);
-  expected.push_back(" Museum Art | Bust of a Woman | Opens on " + std::string(config::kDefaultSiteHost) + ".");
+  expected.push_back(" Museum Art | Bust of a Woman | Opens on " +
+                     std::string(config::kDefaultSiteHost) + ".");
   expected.push_back(" URL: https://example.org/watch/b");
   expected.push_back(" Loaded 3 items from /api/v1/titles.");
   expected.push_back(kFooter);
@@ -77,9 +82,11 @@ TEST(RenderLines, DrawsTheSectionList) {
 
   // The note: the rights text, else whether it plays here.
   state.selected = 0;
-  EXPECT_EQ(render_lines(state, 100, 30, "kids", kEnergy)[26], pad(" Films | Night of the Living Dead | Plays in-app."));
+  EXPECT_EQ(render_lines(state, 100, 30, "kids", kEnergy)[26],
+            pad(" Films | Night of the Living Dead | Plays in-app."));
   state.selected = 2;
-  EXPECT_EQ(render_lines(state, 100, 30, "kids", kEnergy)[26], pad(" Films | Nosferatu | Public domain in the US."));
+  EXPECT_EQ(render_lines(state, 100, 30, "kids", kEnergy)[26],
+            pad(" Films | Nosferatu | Public domain in the US."));
 }
 
 TEST(RenderLines, DrawsAnEmptyListAndTheSearchPrompt) {
@@ -217,7 +224,8 @@ TEST(RenderLines, ListRowsStartAtTheScrollPosition) {
 // What reaches the terminal once the program's own escape sequences are taken out.
 std::string visible_bytes(std::string bytes) {
   for (std::string_view own : {"\x1b[H", "\x1b[7m", "\x1b[0m"}) {
-    for (auto at = bytes.find(own); at != std::string::npos; at = bytes.find(own)) bytes.erase(at, own.size());
+    for (auto at = bytes.find(own); at != std::string::npos; at = bytes.find(own))
+      bytes.erase(at, own.size());
   }
   return bytes;
 }
@@ -229,9 +237,7 @@ void expect_no_control_characters(const std::string& bytes) {
   while (pos < text.size()) {
     const char32_t cp = core::next_code_point(text, pos);
     if (cp == '\n') continue;  // between lines
-    const bool bidi = cp == 0x061C || cp == 0x200E || cp == 0x200F ||
-                      (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
-    EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || bidi)
+    EXPECT_EQ(core::drawn_as(cp), core::Drawn::Itself)
         << "U+" << std::hex << static_cast<unsigned>(cp);
   }
 }
@@ -269,11 +275,39 @@ TEST(RenderLines, NoControlCharacterFromTheCatalogueReachesTheTerminal) {
   expect_no_control_characters(present_frame(render_lines(state, 100, 30, std::nullopt, "")));
 
   state.mode = ViewMode::Reader;
-  state.reader = ReaderState(hostile, "Chapter 1\n" + hostile + "\n\tIndented \x1b[31mred\x1b[0m\n");
+  state.reader =
+      ReaderState(hostile, "Chapter 1\n" + hostile + "\n\tIndented \x1b[31mred\x1b[0m\n");
   const auto reader = render_lines(state, 100, 30, std::nullopt, hostile);
   for (const auto& line : reader) EXPECT_EQ(core::count_code_points(line), 100u);
   expect_no_control_characters(present_frame(reader));
   EXPECT_EQ(reader[4], pad(" Indented \uFFFD[31mred\uFFFD[0m"));
+}
+
+// Zero-width and format characters hide in a title or pass for blanks: they are drawn
+// as U+FFFD, or left out where they are invisible by design, and what is left out
+// takes no room: a row still holds the frame's width in drawn characters.
+TEST(RenderLines, FormatCharactersAreDrawnAsControlsOrLeftOut) {
+  TuiState state = films_state();
+  client::CatalogItem item = state.items[1];
+  item.title =
+      "Zero\u200bwidth soft\u00adhy\u00adphen \ufeffjoin\u200d\u2060ed "
+      "line\u2028para\u2029fill\u3164\u115fer anno\ufff9tated tag\U000E0067\U000E007F";
+  item.subtitle = std::string(200, 'x');
+  state.items.set(1, item);
+  const auto frame = render_lines(state, 100, 30, std::nullopt, "");
+  EXPECT_EQ(frame[4],
+            " > [Site] [art] Zerowidth softhyphen joined line\uFFFDpara\uFFFDfill\uFFFD\uFFFDer "
+            "anno\uFFFDtated tag\uFFFD\uFFFD \u2014 " +
+                std::string(18, 'x'));
+  for (const auto& line : frame) EXPECT_EQ(core::count_code_points(line), 100u);
+  expect_no_control_characters(present_frame(frame));
+  // A title of nothing but such characters, however long, draws nothing of them.
+  item.title.clear();
+  for (int i = 0; i < 10000; ++i) item.title += "\u200b";
+  item.title += "T";
+  item.subtitle.clear();
+  state.items.set(1, item);
+  EXPECT_EQ(render_lines(state, 100, 30, std::nullopt, "")[4], pad(" > [Site] [art] T"));
 }
 
 TEST(PresentFrame, HomesTheCursorAndReversesTheFirstAndLastLines) {
