@@ -2,7 +2,10 @@
 # The terminal browser's first frame against the curl tool fetching the same answer, both
 # from the bundled demo catalogue on loopback, in instructions (valgrind --tool=callgrind,
 # exact and repeatable). The browser draws its first frame and ends, as it does when its
-# input ends. The goal is 1.0 or less.
+# input ends. The goal is 1.0 or less. Valgrind preloads a library of its own into the
+# program, and a process with anything preloaded does not have libcurl bind its own
+# symbols first (core/preload.h): the figure here is that of a preloaded process, some
+# 2.4 million instructions above a plain run's.
 #   bench/first_frame.sh [BIN_DIR]    (default build/release/bin)
 set -euo pipefail
 bin=$(realpath "${1:-build/release/bin}")

@@ -2,7 +2,8 @@
 // screen (mode, size, positions, how many items and profiles), the rest are the texts the
 // catalogue, the user and the book supply. Every frame must have exactly its height in
 // lines and its width in characters on every line, with no control character (C0, DEL,
-// C1, bidirectional formatting) left in it; the text functions keep their own promises.
+// C1, format characters, line and paragraph separators, Hangul fillers) left in it; the
+// text functions keep their own promises.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/terminal_text.h"
 #include "core/utf8.h"
 #include "fuzz_support.h"
 #include "tui/reader.h"
@@ -26,8 +28,18 @@ using omb_desktop::fuzz::check;
 using omb_desktop::fuzz::fail;
 
 bool is_forbidden(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
-         (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+  return core::drawn_as(cp) != core::Drawn::Itself;
+}
+
+// The characters of `text` that are drawn, replaced or not.
+std::size_t drawn_count(std::string_view text) {
+  const std::string decoded = core::decode_utf8_lossy(text);
+  std::size_t count = 0;
+  std::size_t pos = 0;
+  while (pos < decoded.size()) {
+    if (core::drawn_as(core::next_code_point(decoded, pos)) != core::Drawn::LeftOut) ++count;
+  }
+  return count;
 }
 
 void check_clean(std::string_view line, const char* what) {
@@ -45,10 +57,14 @@ bool has_white_space(std::string_view text) {
 }
 
 void check_text_functions(std::string_view text, std::size_t width, std::size_t first) {
-  const std::string clean = tui::replace_control_characters(text);
+  const std::string clean = core::replace_control_characters(text);
   check_clean(clean, "control cleaning left a control");
-  check(core::count_code_points(clean) == core::count_code_points(core::decode_utf8_lossy(text)),
-        "control cleaning changed the number of characters", text, clean);
+  check(core::count_code_points(clean) == drawn_count(text),
+        "control cleaning changed the number of drawn characters", text, clean);
+  const std::string cut = core::replace_control_characters(text, width);
+  check(
+      clean.starts_with(cut) && core::count_code_points(cut) == std::min(width, drawn_count(text)),
+      "control cleaning with a limit is not the first characters of the whole", clean, cut);
 
   const std::string padded = tui::truncate_pad(clean, width);
   check(core::count_code_points(padded) == width, "truncate_pad missed the width", clean, padded);

@@ -1,7 +1,9 @@
 #include "app/cli.h"
 
 #include "config/default_site.h"
+#include "config/profile_id.h"
 #include "core/path.h"
+#include "core/utf8.h"
 #include "core/version.h"
 
 #include <array>
@@ -39,12 +41,19 @@ struct UrlHelp {
   static constexpr std::string_view view{text.data(), text.size()};
 };
 
+// --profile takes an identifier, trimmed, or a blank value, which removes the profile.
+std::optional<std::string_view> profile_problem(std::string_view value) {
+  const std::string_view id = core::trim(value);
+  if (id.empty()) return std::nullopt;
+  return config::profile_id_problem(id);
+}
+
 const std::array<Row, 10> kRows = {{
     {{"tui", "", ValueKind::Flag, "Launch the interactive native Terminal UI over /api/v1"},
      &Cli::tui},
     {{"tv", "", ValueKind::Flag, "Open the site in TV mode (?tv=1&app=desktop)"}, &Cli::tv},
     {{"profile", "PROFILE", ValueKind::Text,
-      "Profile ID to pass via ?profile=<id> (persisted in desktop.json)"},
+      "Profile ID to pass via ?profile=<id> (persisted in desktop.json)", profile_problem},
      &Cli::profile},
     {{"url", "URL", ValueKind::Text, UrlHelp::view}, &Cli::url},
     {{"width", "WIDTH", ValueKind::UInt32, "Override desktop window width in pixels"}, &Cli::width},

@@ -1,6 +1,7 @@
 #include "cli/parser.h"
 
 #include "cli/similar.h"
+#include "core/terminal_text.h"
 #include "core/utf8.h"
 
 #include <fmt/format.h>
@@ -13,9 +14,10 @@ namespace {
 
 using core::is_valid_utf8;
 
-// Invalid UTF-8 shown with replacement characters, for messages.
+// What was typed, for messages on standard error: invalid UTF-8 and controls shown with
+// replacement characters, as every text the program writes to a terminal.
 std::string printable(std::string_view s) {
-  return core::decode_utf8_lossy(s);
+  return core::replace_control_characters(s);
 }
 
 // "--name" for flags, "--name <VALUE>" for options with a value.
@@ -166,6 +168,13 @@ std::expected<Matches, Exit> parse(const CommandSpec& spec,
         if (!is_valid_utf8(value)) {
           return std::unexpected(
               usage_error(spec, "invalid UTF-8 was detected in one or more arguments"));
+        }
+        if (option.check != nullptr) {
+          if (auto problem = option.check(value)) {
+            return std::unexpected(
+                usage_error(spec, fmt::format("invalid value '{}' for '{}': {}", printable(value),
+                                              display(option), *problem)));
+          }
         }
         matches[index] = Value{std::string(value)};
         break;

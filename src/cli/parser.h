@@ -21,11 +21,17 @@ enum class ValueKind {
   UInt32,  // a whole number from 0 to 4294967295
 };
 
+// Why a Text value cannot be taken, or none when it can.
+using ValueCheck = std::optional<std::string_view> (*)(std::string_view value);
+
 struct OptionSpec {
   std::string_view name;        // without the leading "--"
   std::string_view value_name;  // shown as <VALUE_NAME>; empty for flags
   ValueKind kind;
   std::string_view help;
+  // For Text: a value it refuses is a usage error, "invalid value '{}' for '{}': {}"
+  // with its reason, as a number out of range is.
+  ValueCheck check = nullptr;
 };
 
 // The options every command has, which the parser answers itself after the command's own

@@ -1,6 +1,7 @@
 #include "config/desktop_config.h"
 
 #include "config/file_io.h"
+#include "config/profile_id.h"
 #include "core/path.h"
 #include "core/utf8.h"
 #include "json/decode.h"
@@ -24,11 +25,12 @@ struct Schema<config::WindowGeometry> {
 template <>
 struct Schema<config::DesktopConfig> {
   using C = config::DesktopConfig;
-  static constexpr auto fields =
-      std::tuple{field("base_url", &C::base_url), field("profile", &C::profile),
-                 field("tv_mode", &C::tv_mode),   field("window", &C::window),
-                 field("preferred_browser", &C::preferred_browser),
-                 field("eco_mode", &C::eco_mode)};
+  static constexpr auto fields = std::tuple{field("base_url", &C::base_url),
+                                            field("profile", &C::profile),
+                                            field("tv_mode", &C::tv_mode),
+                                            field("window", &C::window),
+                                            field("preferred_browser", &C::preferred_browser),
+                                            field("eco_mode", &C::eco_mode)};
 };
 
 }  // namespace omb_desktop::json
@@ -88,6 +90,14 @@ std::expected<DesktopConfig, core::Cause> decode(std::string_view text) {
   // Unlike the catalogue's answers, the settings file may not name any key twice.
   auto decoded = json::decode<DesktopConfig>(text, json::DecodeOptions{.unique_keys = true});
   if (!decoded) return std::unexpected(core::to_cause(decoded.error()));
+  // A profile that no request may carry is no profile (as a blank one is): every request
+  // would fail with it, or carry cookies of its own. Refusing the whole file instead
+  // would stop every job until the file is mended by hand, and an earlier version may
+  // have saved such an identifier from a site's profile list.
+  if (decoded->profile && !core::is_blank(*decoded->profile) &&
+      profile_id_problem(core::trim(*decoded->profile))) {
+    decoded->profile.reset();
+  }
   return std::move(*decoded);
 }
 
@@ -115,6 +125,10 @@ std::expected<void, ConfigError> DesktopConfig::save_to(const std::filesystem::p
     if (ec) return write_error(path, ec);
   }
   const std::string text = encode(*this);
+  // Never a file that the next start would refuse to read.
+  if (text.size() > core::kMaxSmallFileBytes) {
+    return write_error(path, make_error_code(core::FileError::TooLarge));
+  }
 
   // A settings path that is a link (as dotfile managers make) is written through: the
   // file at the end of the links is replaced and the links stay.

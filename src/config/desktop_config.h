@@ -47,12 +47,15 @@ struct DesktopConfig {
   bool operator==(const DesktopConfig&) const = default;
 
   // Reads the settings file. A missing file, or one holding only white space, gives the
-  // defaults; loading never writes anything.
+  // defaults; loading never writes anything. A profile that is not blank and, trimmed,
+  // is no profile identifier (config/profile_id.h) is loaded as no profile.
   [[nodiscard]] static std::expected<DesktopConfig, ConfigError> load_from(
       const std::filesystem::path& path);
 
   // Writes the whole record through a temporary file in the same folder and a rename,
-  // so readers see either the old file or the complete new one.
+  // so readers see either the old file or the complete new one. A record whose file
+  // would be larger than the reader accepts (1 MiB) is not written: `Write`, "file is
+  // larger than 1 MiB".
   [[nodiscard]] std::expected<void, ConfigError> save_to(const std::filesystem::path& path) const;
 
   // The site's base address, trimmed and normalised (see launch_url.cpp).
@@ -66,7 +69,8 @@ struct DesktopConfig {
 // The file's text for a record, in its fixed layout, ending with one line feed.
 [[nodiscard]] std::string encode(const DesktopConfig& config);
 
-// Decodes the file's text (already known to be valid UTF-8 and not blank).
+// Decodes the file's text (already known to be valid UTF-8 and not blank), a profile
+// that cannot be one dropped as `load_from` says.
 [[nodiscard]] std::expected<DesktopConfig, core::Cause> decode(std::string_view text);
 
 }  // namespace omb_desktop::config

@@ -1,5 +1,7 @@
 #include "core/error.h"
 
+#include "core/terminal_text.h"
+
 #include <cerrno>
 
 #include <fmt/format.h>
@@ -16,22 +18,33 @@ std::vector<std::string> Cause::chain() const {
   return out;
 }
 
-std::string os_message(std::error_code code) { return code.message(); }
+std::string os_message(std::error_code code) {
+  return code.message();
+}
 
-Cause os_cause(std::error_code code) { return Cause{os_message(code), {}}; }
+Cause os_cause(std::error_code code) {
+  return Cause{os_message(code), {}};
+}
 
-std::error_code last_os_error() { return {errno, std::system_category()}; }
+std::error_code last_os_error() {
+  return {errno, std::system_category()};
+}
 
-Cause os_cause_from_errno(int err) { return os_cause(std::error_code(err, std::system_category())); }
+Cause os_cause_from_errno(int err) {
+  return os_cause(std::error_code(err, std::system_category()));
+}
 
 namespace {
 
-// Appends `text`, putting `indent` before every line after the first.
+// Appends `text`, putting `indent` before every line after the first. Messages carry
+// what came from outside (settings values, addresses, answers): each line is written as
+// the terminal browser writes its texts, so nothing in it acts on the terminal.
 void append_indented(std::string& out, std::string_view text, std::string_view indent) {
   std::size_t start = 0;
   while (true) {
     std::size_t nl = text.find('\n', start);
-    out.append(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+    out.append(replace_control_characters(
+        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start)));
     if (nl == std::string_view::npos) break;
     out.push_back('\n');
     out.append(indent);
@@ -43,7 +56,7 @@ void append_indented(std::string& out, std::string_view text, std::string_view i
 
 std::string format_report(const Error& error) {
   std::string out = "Error: ";
-  out += error.message;
+  append_indented(out, error.message, "");
   if (!error.causes.empty()) {
     out += "\n\nCaused by:";
     if (error.causes.size() == 1) {

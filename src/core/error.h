@@ -58,7 +58,8 @@ template <ChainedError E>
 
 // The report printed for a failed job: "Error: " and the message, then, when there are
 // causes, an empty line, "Caused by:" and one line per cause (indented by four blanks
-// when there is one, numbered when there are several); ends with a line feed.
+// when there is one, numbered when there are several); ends with a line feed. Every line
+// is written as core/terminal_text.h writes text to a terminal.
 [[nodiscard]] std::string format_report(const Error& error);
 
 }  // namespace omb_desktop::core

@@ -100,6 +100,15 @@ char32_t next_code_point(std::string_view text, std::size_t& pos) noexcept {
   return cp;
 }
 
+char32_t next_code_point_lossy(std::string_view bytes, std::size_t& pos) noexcept {
+  std::size_t sub;
+  if (sequence_length(bytes, pos, sub) == 0) {
+    pos += sub;
+    return 0xFFFD;
+  }
+  return next_code_point(bytes, pos);
+}
+
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -140,9 +149,20 @@ std::string_view first_code_points(std::string_view text, std::size_t n) noexcep
 
 bool is_white_space(char32_t cp) noexcept {
   switch (cp) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
       return true;
     default:
       return cp >= 0x2000 && cp <= 0x200A;
@@ -172,7 +192,9 @@ std::string_view trim(std::string_view text) noexcept {
   return text.substr(begin, end - begin);
 }
 
-bool is_blank(std::string_view text) noexcept { return trim(text).empty(); }
+bool is_blank(std::string_view text) noexcept {
+  return trim(text).empty();
+}
 
 std::optional<std::string> trimmed_or_none(std::optional<std::string_view> text) {
   if (!text) return std::nullopt;

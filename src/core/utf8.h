@@ -22,6 +22,10 @@ void append_utf8_lossy(std::string& out, std::string_view bytes);
 // Decodes the character starting at `pos` of well-formed UTF-8 text and advances `pos`.
 [[nodiscard]] char32_t next_code_point(std::string_view text, std::size_t& pos) noexcept;
 
+// Decodes the character starting at `pos` of any bytes and advances `pos`: an ill-formed
+// sequence is U+FFFD and is passed over as `decode_utf8_lossy` passes it over.
+[[nodiscard]] char32_t next_code_point_lossy(std::string_view bytes, std::size_t& pos) noexcept;
+
 // Appends the UTF-8 form of `cp`.
 void append_utf8(std::string& out, char32_t cp);
 

@@ -1,5 +1,6 @@
 #include "tui/input.h"
 
+#include "config/profile_id.h"
 #include "core/utf8.h"
 #include "tui/opening.h"
 #include "tui/reader.h"
@@ -172,6 +173,12 @@ SideEffect handle_chooser_key(TuiState& state, CatalogueBackend& backend, Key ke
     case ChooserAction::Choose: {
       std::optional<std::string> chosen;
       if (state.profile_cursor > 0) chosen = state.profiles[state.profile_cursor - 1].id;
+      // An identifier that no request may carry (the client sends it trimmed) is not
+      // taken: the profile in use stays, and the chooser stays open for another one.
+      if (chosen && config::profile_id_problem(core::trim(*chosen))) {
+        state.status = std::string(kUnusableProfileStatus);
+        break;
+      }
       backend.set_profile(chosen);
       state.mode = ViewMode::Catalogue;
       state.refresh(backend);

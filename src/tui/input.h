@@ -6,11 +6,16 @@
 #include "tui/state.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace omb_desktop::tui {
 
 // The search text is cut off at this many bytes.
 inline constexpr std::size_t kSearchInputLimit = 200;
+
+// The status when the chosen profile's identifier cannot be sent (config/profile_id.h).
+inline constexpr std::string_view kUnusableProfileStatus =
+    "Profile unchanged: its identifier cannot be used.";
 
 // List movement; the list shows `rows` rows from `scroll` (list_rows of the frame's
 // height), pages by as many, and these keep the selection among them.

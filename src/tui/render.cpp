@@ -1,6 +1,7 @@
 #include "tui/render.h"
 
 #include "client/activation.h"
+#include "core/terminal_text.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -35,11 +36,10 @@ class Frame {
  public:
   explicit Frame(std::size_t width) : width_(width) {}
 
-  // Only the characters that fit are looked at, so a frame costs the same whatever the
-  // length of the texts behind it.
+  // Only the characters that fit are built; what is left out (core/terminal_text.h) takes
+  // no room, so a line holds `width` characters that are drawn.
   void add(std::string_view text) {
-    lines_.push_back(
-        truncate_pad(replace_control_characters(core::first_code_points(text, width_)), width_));
+    lines_.push_back(truncate_pad(core::replace_control_characters(text, width_), width_));
   }
   void blank() { lines_.emplace_back(width_, ' '); }
   void rule() { lines_.emplace_back(width_, '-'); }

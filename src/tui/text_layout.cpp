@@ -8,40 +8,8 @@ namespace omb_desktop::tui {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::size_t kMinimumWrapWidth = 20;
 constexpr std::string_view kEmptyDocument = "(empty document)";
-
-// The explicit bidirectional formatting characters: embeddings, overrides, isolates and
-// the marks. One of them in a title would reorder the rest of its row on the screen.
-[[nodiscard]] bool is_bidi_control(char32_t cp) {
-  return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
-         (cp >= 0x2066 && cp <= 0x2069);
-}
-
-[[nodiscard]] bool is_control(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || is_bidi_control(cp);
-}
-
-// True when `text` (valid UTF-8) holds nothing that `is_control` catches, looking at bytes:
-// no byte below 0x20, no DEL, no C1 (C2 80 to C2 9F), no U+061C (D8 9C), no U+200E,
-// U+200F, U+202A to U+202E (E2 80 8E, 8F, AA to AE) and no U+2066 to U+2069 (E2 81 A6 to A9).
-[[nodiscard]] bool free_of_controls(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x20 || b == 0x7F) return false;
-    if (b < 0xC2 || i + 1 >= text.size()) continue;
-    const auto second = static_cast<unsigned char>(text[i + 1]);
-    if (b == 0xC2 && second >= 0x80 && second <= 0x9F) return false;
-    if (b == 0xD8 && second == 0x9C) return false;
-    if (b != 0xE2 || i + 2 >= text.size()) continue;
-    const auto third = static_cast<unsigned char>(text[i + 2]);
-    if (second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE)))
-      return false;
-    if (second == 0x81 && third >= 0xA6 && third <= 0xA9) return false;
-  }
-  return true;
-}
 
 // Decodes the character at `pos` of valid UTF-8, advances past it, and says whether it
 // is white space. ASCII takes the short way.
@@ -164,24 +132,6 @@ std::string truncate_pad(std::string_view text, std::size_t width) {
   std::string out(kept);
   const std::size_t length = core::count_code_points(kept);
   if (length < width) out.append(width - length, ' ');
-  return out;
-}
-
-std::string replace_control_characters(std::string_view line) {
-  if (!core::is_valid_utf8(line)) return replace_control_characters(core::decode_utf8_lossy(line));
-  if (free_of_controls(line)) return std::string(line);
-  std::string out;
-  out.reserve(line.size() + 8);
-  std::size_t pos = 0;
-  while (pos < line.size()) {
-    const std::size_t start = pos;
-    const char32_t cp = core::next_code_point(line, pos);
-    if (is_control(cp)) {
-      out.append(kReplacement);
-    } else {
-      out.append(line.substr(start, pos - start));
-    }
-  }
   return out;
 }
 

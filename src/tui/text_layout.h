@@ -13,14 +13,6 @@ namespace omb_desktop::tui {
 // by spaces. Nothing marks a cut.
 [[nodiscard]] std::string truncate_pad(std::string_view text, std::size_t width);
 
-// `line` with every C0 control (U+0000 to U+001F), DEL, C1 control (U+0080 to U+009F)
-// and bidirectional formatting character (U+061C, U+200E, U+200F, U+202A to U+202E,
-// U+2066 to U+2069) replaced by U+FFFD, and any ill-formed UTF-8 replaced likewise. Text
-// from the catalogue reaches the terminal only through this, so a server cannot move the
-// cursor, retitle the window, write the clipboard or reorder the rest of a row; each
-// character stays one character, so widths are kept.
-[[nodiscard]] std::string replace_control_characters(std::string_view line);
-
 // A document word-wrapped at one width, kept small: how many lines it wraps to, and
 // where every `kStride`-th line begins in the text. Any run of lines is wrapped again
 // from the mark before it, so a book costs a few bytes per `kStride` lines, not a copy of

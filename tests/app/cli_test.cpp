@@ -14,12 +14,12 @@ std::expected<Cli, cli::Exit> parse(std::vector<std::string_view> args) {
 }
 
 TEST(Cli, ParsesEveryOptionKeepingValuesAsTyped) {
-  auto cli = parse({"--tui", "--tv", "--profile", "  kid 1 ", "--url=https://x.test/", "--width",
+  auto cli = parse({"--tui", "--tv", "--profile", "  kid1 ", "--url=https://x.test/", "--width",
                     "0", "--height=4294967295", "--new-window", "--config", "desktop.json",
                     "--print-url", "--energy"});
   ASSERT_TRUE(cli.has_value()) << cli.error().err;
   EXPECT_TRUE(cli->tui && cli->tv && cli->new_window && cli->print_url && cli->energy);
-  EXPECT_EQ(cli->profile, "  kid 1 ");
+  EXPECT_EQ(cli->profile, "  kid1 ");
   EXPECT_EQ(cli->url, "https://x.test/");
   EXPECT_EQ(cli->width, 0u);
   EXPECT_EQ(cli->height, 4294967295u);

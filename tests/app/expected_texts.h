@@ -69,7 +69,20 @@ inline const std::vector<UsageError> kUsageErrors = {
     {{"--url", "a", "--url", "b"},
      "error: the argument '--url <URL>' cannot be used multiple times\n"},
     {{"--tui=true"}, "error: unexpected value 'true' for '--tui' found; no more were expected\n"},
+    // What was typed is shown without its controls, as in every report.
+    {{"--\x1b]0;x\x07"}, "error: unexpected argument '--\uFFFD]0;x\uFFFD' found\n"},
     {{"--profile", "\xFF"}, "error: invalid UTF-8 was detected in one or more arguments\n", true},
+    // A profile identifier no request may carry; what was typed is shown without its
+    // controls. A blank value is no identifier: it removes the profile.
+    {{"--profile", " kid; admin=1 "},
+     "error: invalid value ' kid; admin=1 ' for '--profile <PROFILE>': a profile id cannot hold "
+     "';' or ','\n"},
+    {{"--profile=kid\x1b]0;x\x07"},
+     "error: invalid value 'kid\uFFFD]0;x\uFFFD' for '--profile <PROFILE>': a profile id cannot "
+     "hold control characters\n"},
+    {{"--profile", "kid 1"},
+     "error: invalid value 'kid 1' for '--profile <PROFILE>': a profile id cannot hold white "
+     "space\n"},
     // A text value that is not valid Unicode: here bytes that are not UTF-8, which is how
     // an unpaired surrogate of a Windows command line reaches the parser (as WTF-8).
     {{"--url", "\xED\xA0\x80"}, "error: invalid UTF-8 was detected in one or more arguments\n"},

@@ -45,6 +45,19 @@ TEST(Run, HelpVersionAndUsageErrorsAreTheParsersTextsByteForByte) {
   }
 }
 
+// A settings value that sets the terminal's title and clears its screen reaches the
+// report on standard error without its controls.
+TEST(Run, ReportsCarryNoControlsToTheTerminal) {
+  TempDir dir;
+  const auto cfg = (dir / "desktop.json").string();
+  write_file(cfg, R"({"base_url": "\u001b]0;owned\u0007\u001b[2J\u202e"})");
+  auto r = omb({"--print-url", "--config", cfg});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.starts_with("Error: invalid base URL '\uFFFD]0;owned\uFFFD\uFFFD[2J\uFFFD': "))
+      << r.err;
+  EXPECT_EQ(r.err.find_first_of("\x1b\x07\r"), std::string::npos);
+}
+
 TEST(Run, PrintUrlBuildsTheLaunchAddressAndNeverWrites) {
   TempDir dir;
   const auto cfg = (dir / "desktop.json").string();
@@ -56,9 +69,9 @@ TEST(Run, PrintUrlBuildsTheLaunchAddressAndNeverWrites) {
   const Case cases[] = {
       {"", {}, "https://ombrevale.org/?app=desktop\n"},
       {"", {"--tv"}, "https://ombrevale.org/?tv=1&app=desktop\n"},
-      {R"({"base_url": "https://example.org", "profile": "kid 1", "tv_mode": true})",
+      {R"({"base_url": "https://example.org", "profile": "kid/1", "tv_mode": true})",
        {},
-       "https://example.org/?tv=1&app=desktop&profile=kid+1\n"},
+       "https://example.org/?tv=1&app=desktop&profile=kid%2F1\n"},
       {R"({"base_url": "https://example.org/?lang=fr&tv=0&profile=x"})",
        {"--tv"},
        "https://example.org/?lang=fr&tv=1&app=desktop\n"},

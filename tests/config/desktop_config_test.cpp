@@ -1,8 +1,8 @@
 #include "config/desktop_config.h"
 
 #include "config/default_file.h"
+#include "core/file.h"
 #include "support/temp_dir.h"
-
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(DesktopConfig, SaveThenLoadKeepsEveryFieldAndEscapesStrings) {
   TempDir dir;
   DesktopConfig c;
   c.base_url = "https://example.org/a \"b\"\\\n";
-  c.profile = "kid \xC3\xA9";
+  c.profile = "kid\xC3\xA9";
   c.tv_mode = true;
   c.window = {1600, 900, -20, 4000, true};
   c.preferred_browser = "/opt/browser";
@@ -34,8 +34,9 @@ TEST(DesktopConfig, SaveThenLoadKeepsEveryFieldAndEscapesStrings) {
   const auto path = dir / "nested" / "deeper" / "desktop.json";
   ASSERT_TRUE(c.save_to(path).has_value());
   const std::string text = read_file(path);
-  EXPECT_NE(text.find("\"base_url\": \"https://example.org/a \\\"b\\\"\\\\\\n\""), std::string::npos);
-  EXPECT_NE(text.find("\"profile\": \"kid \xC3\xA9\""), std::string::npos);
+  EXPECT_NE(text.find("\"base_url\": \"https://example.org/a \\\"b\\\"\\\\\\n\""),
+            std::string::npos);
+  EXPECT_NE(text.find("\"profile\": \"kid\xC3\xA9\""), std::string::npos);
   EXPECT_TRUE(text.ends_with("}\n") && !text.ends_with("\n\n"));
   auto loaded = DesktopConfig::load_from(path);
   ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
@@ -124,6 +125,56 @@ TEST(DesktopConfig, ReadingRules) {
   ASSERT_FALSE(invalid_utf8.has_value());
   EXPECT_EQ(invalid_utf8.error().message(),
             "failed to read config at " + path.string() + ": stream did not contain valid UTF-8");
+}
+
+// A profile that no request may carry (one an earlier version took from a site's list,
+// say) is no profile: the file still loads, so every job still starts.
+TEST(DesktopConfig, AProfileThatCannotBeSentLoadsAsNone) {
+  TempDir dir;
+  const auto path = dir / "desktop.json";
+  const std::string unusable[] = {"kid; admin=1", "kid\\nx", "a\\u007f", "kid 1",
+                                  std::string(300, 'p')};
+  for (const auto& profile : unusable) {
+    write_file(path, R"({"profile": ")" + profile + R"(", "tv_mode": true})");
+    auto loaded = DesktopConfig::load_from(path);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+    EXPECT_EQ(loaded->profile, std::nullopt) << profile;
+    EXPECT_TRUE(loaded->tv_mode);
+  }
+  // Blank ones are loaded as they stand (blank means none), usable ones too, untrimmed.
+  for (const std::string profile : {"", "  ", " kids "}) {
+    write_file(path, R"({"profile": ")" + profile + R"("})");
+    auto loaded = DesktopConfig::load_from(path);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->profile, profile);
+  }
+}
+
+// What the reader would refuse is never written: a record whose file would pass 1 MiB
+// (controls are written as six-byte escapes) fails, and the file keeps its old text.
+TEST(DesktopConfig, ASaveTheReaderWouldRefuseIsNotWritten) {
+  TempDir dir;
+  const auto path = dir / "desktop.json";
+  write_file(path, "{}");
+  DesktopConfig c;
+  c.base_url = std::string(200 << 10, '\x01');
+  auto saved = c.save_to(path);
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error().kind, ConfigError::Kind::Write);
+  EXPECT_EQ(saved.error().message(),
+            "failed to write config at " + path.string() + ": file is larger than 1 MiB");
+  EXPECT_EQ(read_file(path), "{}");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  // Up to the limit it is written, and read back.
+  c.base_url.clear();
+  c.base_url.assign(core::kMaxSmallFileBytes - encode(c).size(), 'a');
+  ASSERT_TRUE(c.save_to(path).has_value());
+  EXPECT_EQ(read_file(path).size(), core::kMaxSmallFileBytes);
+  auto loaded = DesktopConfig::load_from(path);
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+  EXPECT_EQ(*loaded, c);
 }
 
 TEST(DesktopConfig, UnknownKeysAreDroppedBySave) {

@@ -327,6 +327,34 @@ TEST(ProfileKeys, OpenTheChooserAndChooseAProfile) {
                    "set_profile (none)", "load_tab Films ''", "load_profiles"}));
 }
 
+// An identifier that would break every request (a line feed in the cookie header) or
+// add cookies of its own is not taken: the profile in use stays, nothing is reloaded,
+// and the chooser stays open for another choice.
+TEST(ProfileKeys, AProfileWhoseIdentifierCannotBeSentIsNotTaken) {
+  FakeBackend backend;
+  const std::string unusable[] = {"",    "   ",   "kid\nx", "kid; admin=1",
+                                  "a,b", "kid 1", "x\x7f",  std::string(1536 << 10, 'p')};
+  for (const auto& id : unusable) {
+    backend.profiles = client::ProfileList{profile(id, "Odd"), profile(" teen ", "Teen")};
+    TuiState state = list_of(3, 1);
+    backend.profile = "kids";
+    backend.calls.clear();
+    EXPECT_EQ(apply_key(state, backend, ch('p')), kNone);
+    EXPECT_EQ(apply_key(state, backend, ch('j')), kNone);
+    EXPECT_EQ(apply_key(state, backend, key(KeyCode::Enter)), kNone);
+    EXPECT_EQ(backend.profile, "kids");
+    EXPECT_EQ(state.mode, ViewMode::ProfileSelect);
+    EXPECT_EQ(state.status, "Profile unchanged: its identifier cannot be used.");
+    EXPECT_EQ(state.selected, 1u);
+    EXPECT_EQ(backend.calls, Calls{"load_profiles"}) << id.substr(0, 20);
+    // The next one is sent as the client sends it, trimmed.
+    EXPECT_EQ(apply_key(state, backend, ch('j')), kNone);
+    EXPECT_EQ(apply_key(state, backend, key(KeyCode::Enter)), kNone);
+    EXPECT_EQ(state.mode, ViewMode::Catalogue);
+    EXPECT_EQ(backend.calls.at(1), "set_profile  teen ");
+  }
+}
+
 TEST(ProfileKeys, AFailedProfileListStaysInTheList) {
   FakeBackend backend;
   backend.profiles =

@@ -1,6 +1,7 @@
 #include "tui/render.h"
 
 #include "config/default_site.h"
+#include "core/terminal_text.h"
 #include "core/utf8.h"
 #include "tui/fake_backend.h"
 
@@ -293,9 +294,7 @@ void expect_no_control_characters(const std::string& bytes) {
   while (pos < text.size()) {
     const char32_t cp = core::next_code_point(text, pos);
     if (cp == '\n') continue;  // between lines
-    const bool bidi = cp == 0x061C || cp == 0x200E || cp == 0x200F ||
-                      (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
-    EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || bidi)
+    EXPECT_EQ(core::drawn_as(cp), core::Drawn::Itself)
         << "U+" << std::hex << static_cast<unsigned>(cp);
   }
 }
@@ -339,6 +338,33 @@ TEST(RenderLines, NoControlCharacterFromTheCatalogueReachesTheTerminal) {
   for (const auto& line : reader) EXPECT_EQ(core::count_code_points(line), 100u);
   expect_no_control_characters(present_frame(reader));
   EXPECT_EQ(reader[4], pad(" Indented \uFFFD[31mred\uFFFD[0m"));
+}
+
+// Zero-width and format characters hide in a title or pass for blanks: they are drawn
+// as U+FFFD, or left out where they are invisible by design, and what is left out
+// takes no room: a row still holds the frame's width in drawn characters.
+TEST(RenderLines, FormatCharactersAreDrawnAsControlsOrLeftOut) {
+  TuiState state = films_state();
+  client::CatalogItem item = state.items[1];
+  item.title =
+      "Zero\u200bwidth soft\u00adhy\u00adphen \ufeffjoin\u200d\u2060ed "
+      "line\u2028para\u2029fill\u3164\u115fer anno\ufff9tated tag\U000E0067\U000E007F";
+  item.subtitle = std::string(200, 'x');
+  state.items.set(1, item);
+  const auto frame = render_lines(state, 100, 30, std::nullopt, "");
+  EXPECT_EQ(frame[4],
+            " > [Site] [art] Zerowidth softhyphen joined line\uFFFDpara\uFFFDfill\uFFFD\uFFFDer "
+            "anno\uFFFDtated tag\uFFFD\uFFFD \u2014 " +
+                std::string(18, 'x'));
+  for (const auto& line : frame) EXPECT_EQ(core::count_code_points(line), 100u);
+  expect_no_control_characters(present_frame(frame));
+  // A title of nothing but such characters, however long, draws nothing of them.
+  item.title.clear();
+  for (int i = 0; i < 10000; ++i) item.title += "\u200b";
+  item.title += "T";
+  item.subtitle.clear();
+  state.items.set(1, item);
+  EXPECT_EQ(render_lines(state, 100, 30, std::nullopt, "")[4], pad(" > [Site] [art] T"));
 }
 
 TEST(PresentFrame, HomesTheCursorAndReversesTheFirstAndLastLines) {

@@ -24,7 +24,7 @@ TEST(TruncatePad, MakesTextExactlyTheWidthInCharacters) {
       {"abcd", 4, "abcd"},
       {"abcd", 0, ""},
       {"", 3, "   "},
-      {"ab\u00e9cd", 3, "ab\u00e9"},         // a two-byte character at the cut stays whole
+      {"ab\u00e9cd", 3, "ab\u00e9"},  // a two-byte character at the cut stays whole
       {"ab\u00e9cd", 2, "ab"},
       {"\u4e16\u754c", 3, "\u4e16\u754c "},  // a wide character counts as one
       {"e\u0301x", 2, "e\u0301"},            // so does a combining mark
@@ -57,10 +57,14 @@ TEST(WrapText, FillsWordsUpToTheLimit) {
       // A word longer than the limit stands alone, unbroken.
       {"x " + std::string(30, 'w') + " y", 20, {"x", std::string(30, 'w'), "y"}},
       // Unicode white space separates words; characters are counted, not bytes.
-      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u3000\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u3000\u00e9\u00e9\u00e9\u00e9"
+       "\u00e9\u00e9"
        "\u00e9\u00e9\u00e9\u2003z",
-       20, {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
-            "\u00e9\u00e9\u00e9", "z"}},
+       20,
+       {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 "
+        "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+        "\u00e9\u00e9\u00e9",
+        "z"}},
       {"a\u00a0b\u0085c\u2028d\u202fe\u205ff\vg\fh", 30, {"a b c d e f g h"}},
       // A zero-width space is not White_Space.
       {"a\u200bb c", 30, {"a\u200bb c"}},
@@ -116,52 +120,6 @@ TEST(WrapDocument, GivesTheLinesOfWrapText) {
             << c.name << ", from " << first << ", " << count;
       }
     }
-  }
-}
-
-TEST(ReplaceControlCharacters, ReplacesC0DelAndC1OneForOne) {
-  struct Case {
-    std::string text;
-    std::string out;
-  };
-  const Case cases[] = {
-      {"plain text \u00e9\u00a0\u20ac", "plain text \u00e9\u00a0\u20ac"},
-      {"\x1b[2J\x07", "\uFFFD[2J\uFFFD"},
-      {"\x1b]52;c;aGk=\x07", "\uFFFD]52;c;aGk=\uFFFD"},
-      {"a\tb\nc\rd", "a\uFFFDb\uFFFDc\uFFFDd"},
-      {std::string("\0x", 2), "\uFFFDx"},
-      {"\x7f", "\uFFFD"},
-      {"\u009d0;title\u009c", "\uFFFD0;title\uFFFD"},
-      {"\u0080\u0085\u009f\u00a0", "\uFFFD\uFFFD\uFFFD\u00a0"},
-      {"\xc2", "\uFFFD"},          // ill-formed bytes too
-      {"\x9b" "31m", "\uFFFD31m"},  // a lone C1 byte is not UTF-8 either
-  };
-  for (const auto& c : cases) {
-    const std::string out = replace_control_characters(c.text);
-    EXPECT_EQ(out, c.out) << ::testing::PrintToString(c.text);
-    EXPECT_TRUE(core::is_valid_utf8(out));
-  }
-}
-
-// A right-to-left override in a title would draw the rest of its row reversed, and an
-// isolate left open would carry on into the frame's later text.
-TEST(ReplaceControlCharacters, ReplacesBidirectionalFormattingCharacters) {
-  const char32_t controls[] = {0x061C, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C,
-                               0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069};
-  for (const char32_t cp : controls) {
-    std::string text = "title ";
-    core::append_utf8(text, cp);
-    text += "txet";
-    EXPECT_EQ(replace_control_characters(text), "title \uFFFDtxet")
-        << std::hex << static_cast<unsigned>(cp);
-  }
-  // Their neighbours, and characters sharing their leading bytes, are ordinary text.
-  const char32_t kept[] = {0x061B, 0x061D, 0x200B, 0x200D, 0x2010, 0x2014, 0x201C,
-                           0x2029, 0x202F, 0x2065, 0x206A, 0x2070, 0x20AC};
-  for (const char32_t cp : kept) {
-    std::string text = "a";
-    core::append_utf8(text, cp);
-    EXPECT_EQ(replace_control_characters(text), text) << std::hex << static_cast<unsigned>(cp);
   }
 }
 

@@ -55,7 +55,7 @@ class WindowJob : public ::testing::Test {
 
   void SetUp() override {
     std::filesystem::create_directories(config.parent_path());
-    write_file(config, R"({"base_url": "https://example.org/", "profile": "kid 1"})");
+    write_file(config, R"({"base_url": "https://example.org/", "profile": "kid/1"})");
   }
 
   ProcessOptions options() const {
@@ -81,7 +81,7 @@ class WindowJob : public ::testing::Test {
 
   std::vector<std::string> browser_args(std::string size) const {
     std::vector<std::string> args = {
-        "--app=https://example.org/?tv=1&app=desktop&profile=kid+1",
+        "--app=https://example.org/?tv=1&app=desktop&profile=kid%2F1",
         "--window-size=" + size,
         "--class=ombrevale-desktop",
         "--user-data-dir=" + (config.parent_path() / "browser-profile").string(),
@@ -311,7 +311,7 @@ TEST_F(WindowJob, WithoutABrowserOnPathAFlatpakThenTheDefaultBrowserOpensTheSite
   fakes.release();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].args,
-            std::vector<std::string>{"https://example.org/?tv=1&app=desktop&profile=kid+1"});
+            std::vector<std::string>{"https://example.org/?tv=1&app=desktop&profile=kid%2F1"});
   EXPECT_EQ(runs[0].streams, (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
 }
 
