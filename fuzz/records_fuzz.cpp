@@ -2,7 +2,8 @@
 // Reading the text in place and reading a copy must agree; a section's answer is then
 // turned into rows (from the records and straight from the text, alike), and each row's
 // opening decision may only read or play an item whose rights say it plays, from an
-// address that passes the safety test.
+// address that passes the safety test. A detail or profile answer read straight from the
+// text gives what its record gives, or fails alike.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "client/activation.h"
 #include "client/catalog_item.h"
+#include "client/detail.h"
+#include "client/profile_list.h"
 #include "client/records.h"
 #include "fuzz_support.h"
 
@@ -72,6 +75,27 @@ void section(const std::string& text, std::string_view base,
   for (const auto& item : built) check_opening(item, base);
 }
 
+// An answer read straight from the text with `direct` gives what `from_record` makes of its
+// record, or both fail alike.
+template <class Record, class Direct, class FromRecord>
+void straight_from_the_text(const std::string& text, Direct direct, FromRecord from_record) {
+  auto record = decode_both_ways<Record>(text);
+  auto read = direct(text);
+  check(record.has_value() == read.has_value(), "straight from the text disagrees", text);
+  if (!record) {
+    check(record.error() == read.error(), "straight from the text fails otherwise", record.error(),
+          read.error());
+    return;
+  }
+  check(from_record(*record) == *read, "straight from the text differs", text);
+}
+
+template <class Record>
+void detail(const std::string& text) {
+  straight_from_the_text<Record>(text, client::detail_from_json<Record>,
+                                 [](const Record& r) { return client::detail_of(r); });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -100,13 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 9:
       return section(text, base, client::items_from_objects), 0;
     case 10:
-      return (void)decode_both_ways<client::TitleDetail>(text), 0;
+      return detail<client::TitleDetail>(text), 0;
     case 11:
-      return (void)decode_both_ways<client::AudiobookDetail>(text), 0;
+      return detail<client::AudiobookDetail>(text), 0;
     case 12:
-      return (void)decode_both_ways<client::AlbumDetail>(text), 0;
+      return detail<client::AlbumDetail>(text), 0;
     case 13:
-      return (void)decode_both_ways<client::ProfilesResponse>(text), 0;
+      return straight_from_the_text<client::ProfilesResponse>(text, client::profiles_from_json,
+                                                              client::profiles_of),
+             0;
     default:
       return (void)decode_both_ways<client::Card>(text), 0;
   }
