@@ -67,13 +67,11 @@ Detail detail_of(const AudiobookDetail& detail) {
 
 // ---- Straight from the JSON text ----
 //
-// The detail answers' shapes once more (the keys of their records in records.h): the
-// fields a Detail takes are owned, the others only viewed, and the lists are sinks that
-// keep the first stream offered and nothing else.
+// The detail records over viewed texts and sink lists: the fields a Detail takes are owned
+// in every form of the records, the others only viewed, and the lists keep the first
+// stream offered and nothing else.
 
 namespace {
-
-using json::field;
 
 template <class Element>
 struct FirstOffered {
@@ -91,108 +89,59 @@ struct Dropped {
   void take(std::string_view) const {}
 };
 
-struct Title {
-  std::string_view kind;
-  std::string_view id;
-  std::string_view title;
-  std::string_view content_type;
-  std::string_view synopsis;
-  std::uint32_t year = 0;
-  std::uint32_t seconds = 0;
-  std::string_view rating;
-  json::Each<Dropped> genres;
-  std::string page;
-  bool shown_here = false;
-  std::optional<std::string_view> unavailable;
-  std::optional<TitlePlay> play;
-  InApp in_app;
-  static constexpr auto fields = std::tuple{field("kind", &Title::kind),
-                                            field("id", &Title::id),
-                                            field("title", &Title::title),
-                                            field("content_type", &Title::content_type),
-                                            field("synopsis", &Title::synopsis),
-                                            field("year", &Title::year),
-                                            field("seconds", &Title::seconds),
-                                            field("rating", &Title::rating),
-                                            field("genres", &Title::genres),
-                                            field("page", &Title::page),
-                                            field("shown_here", &Title::shown_here),
-                                            field("unavailable", &Title::unavailable),
-                                            field("play", &Title::play),
-                                            field("in_app", &Title::in_app)};
+using TitleShape = BasicTitleDetail<std::string_view, json::Each<Dropped>>;
+using AlbumShape =
+    BasicAlbumDetail<std::string_view, json::Each<FirstOffered<BasicMusicTrack<std::string_view>>>>;
+using AudiobookShape =
+    BasicAudiobookDetail<std::string_view,
+                         json::Each<FirstOffered<BasicAudiobookChapter<std::string_view>>>>;
 
-  void bind(Detail&) {}
-  void finish(Detail& detail) {
-    detail.in_app = std::move(in_app);
-    detail.page = std::move(page);
-    if (play) detail.stream = std::move(play->hls);
-  }
-};
+// Where the lists put what they keep, before reading; what the Detail takes, after.
+void bind(TitleShape&, Detail&) {}
+void bind(AlbumShape& album, Detail& detail) {
+  album.tracks.sink.stream = &detail.stream;
+}
+void bind(AudiobookShape& book, Detail& detail) {
+  book.chapters.sink.stream = &detail.stream;
+}
 
-struct Album {
-  std::string_view id;
-  std::string_view title;
-  std::string_view artist;
-  std::string url;
-  json::Each<FirstOffered<BasicMusicTrack<std::string_view>>> tracks;
-  InApp in_app;
-  static constexpr auto fields = std::tuple{
-      field("id", &Album::id),   field("title", &Album::title),   field("artist", &Album::artist),
-      field("url", &Album::url), field("tracks", &Album::tracks), field("in_app", &Album::in_app)};
+void finish(TitleShape& title, Detail& detail) {
+  detail.in_app = std::move(title.in_app);
+  detail.page = std::move(title.page);
+  if (title.play) detail.stream = std::move(title.play->hls);
+}
 
-  void bind(Detail& detail) { tracks.sink.stream = &detail.stream; }
-  void finish(Detail& detail) {
-    detail.in_app = std::move(in_app);
-    detail.page = std::move(url);
-  }
-};
-
-struct Audiobook {
-  std::uint64_t id = 0;
-  std::string_view title;
-  std::string_view author;
-  std::optional<std::string_view> description;
-  std::string url;
-  json::Each<FirstOffered<BasicAudiobookChapter<std::string_view>>> chapters;
-  InApp in_app;
-  static constexpr auto fields =
-      std::tuple{field("id", &Audiobook::id),         field("title", &Audiobook::title),
-                 field("author", &Audiobook::author), field("description", &Audiobook::description),
-                 field("url", &Audiobook::url),       field("chapters", &Audiobook::chapters),
-                 field("in_app", &Audiobook::in_app)};
-
-  void bind(Detail& detail) { chapters.sink.stream = &detail.stream; }
-  void finish(Detail& detail) {
-    detail.in_app = std::move(in_app);
-    detail.page = std::move(url);
-  }
-};
+template <class Shape>
+void finish(Shape& shape, Detail& detail) {
+  detail.in_app = std::move(shape.in_app);
+  detail.page = std::move(shape.url);
+}
 
 // Each record's shape.
 template <class Record>
 struct ShapeOf;
 template <>
 struct ShapeOf<TitleDetail> {
-  using type = Title;
+  using type = TitleShape;
 };
 template <>
 struct ShapeOf<AlbumDetail> {
-  using type = Album;
+  using type = AlbumShape;
 };
 template <>
 struct ShapeOf<AudiobookDetail> {
-  using type = Audiobook;
+  using type = AudiobookShape;
 };
 
 template <class Shape>
 std::expected<Detail, std::string> read_detail(const std::string& text) {
   Detail detail;
   Shape shape{};
-  shape.bind(detail);
+  bind(shape, detail);
   auto decoded = decode_in_place(
       text, [&](simdjson::padded_string_view padded) { return json::decode_into(padded, shape); });
   if (!decoded) return std::unexpected(std::move(decoded.error()));
-  shape.finish(detail);
+  finish(shape, detail);
   return detail;
 }
 

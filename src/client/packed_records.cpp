@@ -22,7 +22,8 @@ constexpr unsigned kLongestRun = 0xFF;
 // A whole record begins with its length in 7 bits a byte, low bits first, the high bit
 // set on every byte but the last. The length takes as many bytes as the longest the
 // record could be, so that it can be reserved before the record is written (a shorter
-// length is written with high groups of zero); it is never 0, which begins a run.
+// length is written with high groups of zero); it is never 0, which begins a run. It
+// reads back as a packed text does (packed::take_text).
 constexpr std::size_t length_bytes(std::size_t most) {
   std::size_t n = 1;
   while (most >= 0x80) {
@@ -38,19 +39,6 @@ void put_length(char* out, std::size_t bytes, std::size_t width) {
     bytes >>= 7;
   }
   *out = static_cast<char>(bytes);
-}
-
-// The record written whole at `in`; moves `in` past it.
-std::string_view take_record(const char*& in) {
-  std::size_t n = 0;
-  for (int shift = 0;; shift += 7) {
-    const auto byte = static_cast<unsigned char>(*in++);
-    n |= static_cast<std::size_t>(byte & 0x7F) << shift;
-    if ((byte & 0x80) == 0) break;
-  }
-  const std::string_view record(in, n);
-  in += n;
-  return record;
 }
 
 }  // namespace
@@ -153,10 +141,10 @@ std::string_view PackedRecords::operator[](std::size_t index) const {
                                      [](std::size_t row, const Mark& m) { return row < m.row; }) -
                     1;
   const char* in = at(mark->ref);
-  std::string_view record = take_record(in);  // a marked record is written whole
+  std::string_view record = packed::take_text(in);  // a marked record is written whole
   for (std::size_t row = mark->row; row < index;) {
     if (*in != 0) {
-      record = take_record(in);
+      record = packed::take_text(in);
       ++row;
       continue;
     }

@@ -3,7 +3,6 @@
 #include "client/decode_in_place.h"
 #include "json/stream.h"
 
-#include <tuple>
 #include <utility>
 
 namespace omb_desktop::client {
@@ -54,23 +53,12 @@ struct Into {
   void take(const BasicProfile<std::string_view>& profile) const { list->push_back(profile); }
 };
 
-// The answer's shape (the keys of ProfilesResponse), with the profiles packed as they are
-// read.
-struct Profiles {
-  json::Each<Into> profiles;
-  std::string_view without_profile;
-  std::string_view pin_note;
-  static constexpr auto fields =
-      std::tuple{json::field("profiles", &Profiles::profiles),
-                 json::field("without_profile", &Profiles::without_profile),
-                 json::field("pin_note", &Profiles::pin_note)};
-};
-
 }  // namespace
 
 std::expected<ProfileList, std::string> profiles_from_json(const std::string& text) {
   ProfileList list;
-  Profiles shape{{{&list}}, {}, {}};
+  // The answer's record with the profiles packed as they are read.
+  BasicProfilesResponse<std::string_view, json::Each<Into>> shape{{{&list}}, {}, {}};
   auto decoded = decode_in_place(
       text, [&](simdjson::padded_string_view padded) { return json::decode_into(padded, shape); });
   if (!decoded) return std::unexpected(std::move(decoded.error()));

@@ -313,24 +313,28 @@ struct BasicAudiobookChapter {
 };
 using AudiobookChapter = BasicAudiobookChapter<std::string>;
 
-struct AudiobookDetail {
+// The detail answers are templates over their texts and their lists, so that the same
+// table also reads them straight into a Detail (detail.cpp): texts viewed, lists as sinks.
+template <class Text, class Chapters>
+struct BasicAudiobookDetail {
   std::uint64_t id = 0;
-  std::string title;
-  std::string author;
-  std::optional<std::string> description;
+  Text title;
+  Text author;
+  std::optional<Text> description;
   std::string url;
-  std::vector<AudiobookChapter> chapters;
+  Chapters chapters;
   InApp in_app;
   static constexpr auto fields =
-      std::tuple{json::field("id", &AudiobookDetail::id),
-                 json::field("title", &AudiobookDetail::title),
-                 json::field("author", &AudiobookDetail::author),
-                 json::field("description", &AudiobookDetail::description),
-                 json::field("url", &AudiobookDetail::url),
-                 json::field("chapters", &AudiobookDetail::chapters),
-                 json::field("in_app", &AudiobookDetail::in_app)};
-  bool operator==(const AudiobookDetail&) const = default;
+      std::tuple{json::field("id", &BasicAudiobookDetail::id),
+                 json::field("title", &BasicAudiobookDetail::title),
+                 json::field("author", &BasicAudiobookDetail::author),
+                 json::field("description", &BasicAudiobookDetail::description),
+                 json::field("url", &BasicAudiobookDetail::url),
+                 json::field("chapters", &BasicAudiobookDetail::chapters),
+                 json::field("in_app", &BasicAudiobookDetail::in_app)};
+  bool operator==(const BasicAudiobookDetail&) const = default;
 };
+using AudiobookDetail = BasicAudiobookDetail<std::string, std::vector<AudiobookChapter>>;
 
 // ---- Radio drama ----
 
@@ -438,19 +442,23 @@ struct BasicMusicTrack {
 };
 using MusicTrack = BasicMusicTrack<std::string>;
 
-struct AlbumDetail {
-  std::string id;
-  std::string title;
-  std::string artist;
+template <class Text, class Tracks>
+struct BasicAlbumDetail {
+  Text id;
+  Text title;
+  Text artist;
   std::string url;
-  std::vector<MusicTrack> tracks;
+  Tracks tracks;
   InApp in_app;
-  static constexpr auto fields = std::tuple{
-      json::field("id", &AlbumDetail::id),         json::field("title", &AlbumDetail::title),
-      json::field("artist", &AlbumDetail::artist), json::field("url", &AlbumDetail::url),
-      json::field("tracks", &AlbumDetail::tracks), json::field("in_app", &AlbumDetail::in_app)};
-  bool operator==(const AlbumDetail&) const = default;
+  static constexpr auto fields = std::tuple{json::field("id", &BasicAlbumDetail::id),
+                                            json::field("title", &BasicAlbumDetail::title),
+                                            json::field("artist", &BasicAlbumDetail::artist),
+                                            json::field("url", &BasicAlbumDetail::url),
+                                            json::field("tracks", &BasicAlbumDetail::tracks),
+                                            json::field("in_app", &BasicAlbumDetail::in_app)};
+  bool operator==(const BasicAlbumDetail&) const = default;
 };
+using AlbumDetail = BasicAlbumDetail<std::string, std::vector<MusicTrack>>;
 
 // ---- Art ----
 
@@ -588,37 +596,40 @@ struct TitlePlay {
   bool operator==(const TitlePlay&) const = default;
 };
 
-struct TitleDetail {
-  std::string kind;
-  std::string id;
-  std::string title;
-  std::string content_type;
-  std::string synopsis;
+template <class Text, class Genres>
+struct BasicTitleDetail {
+  Text kind;
+  Text id;
+  Text title;
+  Text content_type;
+  Text synopsis;
   std::uint32_t year = 0;
   std::uint32_t seconds = 0;
-  std::string rating;
-  std::vector<std::string> genres;
+  Text rating;
+  Genres genres;
   std::string page;
   bool shown_here = false;
-  std::optional<std::string> unavailable;
+  std::optional<Text> unavailable;
   std::optional<TitlePlay> play;
   InApp in_app;
-  static constexpr auto fields = std::tuple{json::field("kind", &TitleDetail::kind),
-                                            json::field("id", &TitleDetail::id),
-                                            json::field("title", &TitleDetail::title),
-                                            json::field("content_type", &TitleDetail::content_type),
-                                            json::field("synopsis", &TitleDetail::synopsis),
-                                            json::field("year", &TitleDetail::year),
-                                            json::field("seconds", &TitleDetail::seconds),
-                                            json::field("rating", &TitleDetail::rating),
-                                            json::field("genres", &TitleDetail::genres),
-                                            json::field("page", &TitleDetail::page),
-                                            json::field("shown_here", &TitleDetail::shown_here),
-                                            json::field("unavailable", &TitleDetail::unavailable),
-                                            json::field("play", &TitleDetail::play),
-                                            json::field("in_app", &TitleDetail::in_app)};
-  bool operator==(const TitleDetail&) const = default;
+  static constexpr auto fields =
+      std::tuple{json::field("kind", &BasicTitleDetail::kind),
+                 json::field("id", &BasicTitleDetail::id),
+                 json::field("title", &BasicTitleDetail::title),
+                 json::field("content_type", &BasicTitleDetail::content_type),
+                 json::field("synopsis", &BasicTitleDetail::synopsis),
+                 json::field("year", &BasicTitleDetail::year),
+                 json::field("seconds", &BasicTitleDetail::seconds),
+                 json::field("rating", &BasicTitleDetail::rating),
+                 json::field("genres", &BasicTitleDetail::genres),
+                 json::field("page", &BasicTitleDetail::page),
+                 json::field("shown_here", &BasicTitleDetail::shown_here),
+                 json::field("unavailable", &BasicTitleDetail::unavailable),
+                 json::field("play", &BasicTitleDetail::play),
+                 json::field("in_app", &BasicTitleDetail::in_app)};
+  bool operator==(const BasicTitleDetail&) const = default;
 };
+using TitleDetail = BasicTitleDetail<std::string, std::vector<std::string>>;
 
 // ---- Profiles ----
 
@@ -644,16 +655,20 @@ struct BasicProfile {
 };
 using Profile = BasicProfile<std::string>;
 
-struct ProfilesResponse {
-  std::vector<Profile> profiles;
-  std::string without_profile;
-  std::string pin_note;
+// Over its texts and its list, as the details are (profile_list.cpp packs the list as it
+// is read).
+template <class Text, class Profiles>
+struct BasicProfilesResponse {
+  Profiles profiles;
+  Text without_profile;
+  Text pin_note;
   static constexpr auto fields =
-      std::tuple{json::field("profiles", &ProfilesResponse::profiles),
-                 json::field("without_profile", &ProfilesResponse::without_profile),
-                 json::field("pin_note", &ProfilesResponse::pin_note)};
-  bool operator==(const ProfilesResponse&) const = default;
+      std::tuple{json::field("profiles", &BasicProfilesResponse::profiles),
+                 json::field("without_profile", &BasicProfilesResponse::without_profile),
+                 json::field("pin_note", &BasicProfilesResponse::pin_note)};
+  bool operator==(const BasicProfilesResponse&) const = default;
 };
+using ProfilesResponse = BasicProfilesResponse<std::string, std::vector<Profile>>;
 
 template <class... Records>
 struct RecordList {};

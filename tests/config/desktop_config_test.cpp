@@ -189,10 +189,10 @@ TEST(DesktopConfig, UnknownKeysAreDroppedBySave) {
 
 TEST(DesktopConfig, BareFileNameSavesIntoTheCurrentFolder) {
   TempDir dir;
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  auto saved = DesktopConfig{}.save_to("desktop.json");
-  std::filesystem::current_path(previous);
+  auto saved = [&] {
+    const testing::InFolder in_dir(dir.path());
+    return DesktopConfig{}.save_to("desktop.json");
+  }();
   ASSERT_TRUE(saved.has_value()) << saved.error().message();
   EXPECT_EQ(read_file(dir / "desktop.json"), kDefaultFile);
 }

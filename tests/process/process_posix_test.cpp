@@ -114,14 +114,7 @@ TEST(StartChild, NeverRunsAProgramFromTheCurrentFolder) {
   planted.add_recorder("vlc");
   const std::string bin = fakes.bin().string();
   const std::vector<std::string> paths = {":" + bin, ".:" + bin, "../bin:" + bin};
-  struct InFolder {
-    std::filesystem::path before = std::filesystem::current_path();
-    explicit InFolder(const std::filesystem::path& dir) { std::filesystem::current_path(dir); }
-    ~InFolder() { std::filesystem::current_path(before); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-  };
-  std::optional<InFolder> in_planted(std::in_place, planted.bin());
+  std::optional<testing::InFolder> in_planted(std::in_place, planted.bin());
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     const testing::ScopedEnv env("PATH", path);

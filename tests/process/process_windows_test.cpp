@@ -183,14 +183,7 @@ TEST(StartChildWindows, NeverRunsAProgramFromTheCurrentFolder) {
   const std::string bin = core::native_bytes(fakes.bin());
   const std::vector<std::string> paths = {";" + bin, ".;" + bin, R"(..\bin;)" + bin,
                                           R"(;;"";)" + bin};
-  struct InFolder {
-    std::filesystem::path before = std::filesystem::current_path();
-    explicit InFolder(const std::filesystem::path& dir) { std::filesystem::current_path(dir); }
-    ~InFolder() { std::filesystem::current_path(before); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-  };
-  std::optional<InFolder> in_planted(std::in_place, planted.bin());
+  std::optional<testing::InFolder> in_planted(std::in_place, planted.bin());
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     const ScopedEnv env("PATH", path);
@@ -213,13 +206,11 @@ TEST(StartChildWindows, NeverRunsAProgramFromTheCurrentFolder) {
   EXPECT_TRUE(planted.runs("vlc").empty());
 }
 
-// Runs `bat` through the system's interpreter and waits for it: what the system would do
-// if it were started as a program.
-void run_through_interpreter(const std::filesystem::path& bat) {
+// Runs the system's interpreter with the command line `line` and waits for it.
+void run_interpreter(std::wstring line) {
   wchar_t system[MAX_PATH + 1] = {};
   ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
   const std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
-  std::wstring line = L"cmd /d /c \"" + bat.wstring() + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
@@ -228,6 +219,12 @@ void run_through_interpreter(const std::filesystem::path& bat) {
   ::WaitForSingleObject(info.hProcess, INFINITE);
   ::CloseHandle(info.hProcess);
   ::CloseHandle(info.hThread);
+}
+
+// Runs `bat` through the system's interpreter and waits for it: what the system would do
+// if it were started as a program.
+void run_through_interpreter(const std::filesystem::path& bat) {
+  run_interpreter(L"cmd /d /c \"" + bat.wstring() + L"\"");
 }
 
 // A batch file runs through the command interpreter, which reads the whole command line as
@@ -320,20 +317,10 @@ TEST(InterpreterWindows, ThePercentSignsOfTheQuotedAddressNeverExpand) {
   const std::string address =
       "https://example.org/?a=%PATH%&b=%cd%&c=%PATH:~0,2%&d=100%&e=%%cd:~,%";
   const std::filesystem::path out = dir / "echo.txt";
-  std::wstring line = L"cmd /d /e:on /v:off /c echo " +
+  ASSERT_NO_FATAL_FAILURE(
+      run_interpreter(L"cmd /d /e:on /v:off /c echo " +
                       std::filesystem::path(quote_for_interpreter(address)).wstring() + L">\"" +
-                      out.wstring() + L"\"";
-  wchar_t system[MAX_PATH + 1] = {};
-  ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
-  const std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  ASSERT_TRUE(::CreateProcessW(cmd.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                               nullptr, nullptr, &startup, &info));
-  ::WaitForSingleObject(info.hProcess, INFINITE);
-  ::CloseHandle(info.hProcess);
-  ::CloseHandle(info.hThread);
+                      out.wstring() + L"\""));
   std::string echoed = testing::read_file(out);
   while (!echoed.empty() &&
          (echoed.back() == '\n' || echoed.back() == '\r' || echoed.back() == ' '))

@@ -196,13 +196,11 @@ TEST(SingleInstanceLock, AFolderThatCannotBeMadeIsALockError) {
 
 TEST(SingleInstanceLock, ABareFileNameOpensInTheCurrentFolder) {
   TempDir dir;
-  const auto before = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
   {
+    const testing::InFolder in_dir(dir.path());
     auto lock = SingleInstanceLock::acquire("ombrevale-desktop.lock");
     EXPECT_TRUE(lock.has_value());
   }
-  std::filesystem::current_path(before);
   EXPECT_EQ(read_file(dir / "ombrevale-desktop.lock"), own_id());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),

@@ -14,20 +14,13 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include "support/whole_file_windows.h"
+
 #include <string>
 
 namespace {
 
-void write_whole(const std::wstring& path, const std::string& bytes) {
-  const std::wstring temporary = path + L".tmp";
-  HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  ::CloseHandle(file);
-  ::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-}
+using omb_desktop::testing::write_whole;
 
 std::string mode_of(HANDLE console) {
   DWORD mode = 0;

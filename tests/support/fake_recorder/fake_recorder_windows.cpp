@@ -16,11 +16,15 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include "support/whole_file_windows.h"
+
 #include <cwchar>
 #include <optional>
 #include <string>
 
 namespace {
+
+using omb_desktop::testing::write_whole;
 
 std::string utf8(const std::wstring& wide) {
   if (wide.empty()) return {};
@@ -41,17 +45,6 @@ std::optional<std::wstring> environment(const wchar_t* name) {
 
 bool exists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void write_whole(const std::wstring& path, const std::string& bytes) {
-  const std::wstring temporary = path + L".tmp";
-  HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  ::CloseHandle(file);
-  ::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 std::string stream_kind(DWORD which) {
