@@ -59,7 +59,7 @@ TEST(Run, LibIdn2IsLoadedOnlyForANonAsciiHost) {
 }
 
 // The dynamic loader this test program was started by, as a path that runs it.
-std::string dynamic_loader_path() {
+[[maybe_unused]] std::string dynamic_loader_path() {
   std::string found;
   ::dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void* data) {
