@@ -24,7 +24,7 @@ TEST(TruncatePad, MakesTextExactlyTheWidthInCharacters) {
       {"abcd", 4, "abcd"},
       {"abcd", 0, ""},
       {"", 3, "   "},
-      {"ab\u00e9cd", 3, "ab\u00e9"},         // a two-byte character at the cut stays whole
+      {"ab\u00e9cd", 3, "ab\u00e9"},  // a two-byte character at the cut stays whole
       {"ab\u00e9cd", 2, "ab"},
       {"\u4e16\u754c", 3, "\u4e16\u754c "},  // a wide character counts as one
       {"e\u0301x", 2, "e\u0301"},            // so does a combining mark
@@ -57,10 +57,14 @@ TEST(WrapText, FillsWordsUpToTheLimit) {
       // A word longer than the limit stands alone, unbroken.
       {"x " + std::string(30, 'w') + " y", 20, {"x", std::string(30, 'w'), "y"}},
       // Unicode white space separates words; characters are counted, not bytes.
-      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u3000\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u3000\u00e9\u00e9\u00e9\u00e9"
+       "\u00e9\u00e9"
        "\u00e9\u00e9\u00e9\u2003z",
-       20, {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
-            "\u00e9\u00e9\u00e9", "z"}},
+       20,
+       {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 "
+        "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+        "\u00e9\u00e9\u00e9",
+        "z"}},
       {"a\u00a0b\u0085c\u2028d\u202fe\u205ff\vg\fh", 30, {"a b c d e f g h"}},
       // A zero-width space is not White_Space.
       {"a\u200bb c", 30, {"a\u200bb c"}},
@@ -133,8 +137,10 @@ TEST(ReplaceControlCharacters, ReplacesC0DelAndC1OneForOne) {
       {"\x7f", "\uFFFD"},
       {"\u009d0;title\u009c", "\uFFFD0;title\uFFFD"},
       {"\u0080\u0085\u009f\u00a0", "\uFFFD\uFFFD\uFFFD\u00a0"},
-      {"\xc2", "\uFFFD"},          // ill-formed bytes too
-      {"\x9b" "31m", "\uFFFD31m"},  // a lone C1 byte is not UTF-8 either
+      {"\xc2", "\uFFFD"},  // ill-formed bytes too
+      {"\x9b"
+       "31m",
+       "\uFFFD31m"},  // a lone C1 byte is not UTF-8 either
   };
   for (const auto& c : cases) {
     const std::string out = replace_control_characters(c.text);
@@ -163,6 +169,43 @@ TEST(ReplaceControlCharacters, ReplacesBidirectionalFormattingCharacters) {
     core::append_utf8(text, cp);
     EXPECT_EQ(replace_control_characters(text), text) << std::hex << static_cast<unsigned>(cp);
   }
+}
+
+TEST(WrapDocument, CountsDisplayColumnsWhenAsked) {
+  // Ten ideographs are ten characters but twenty columns.
+  const std::string ideographs = "\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5";
+  const std::string text = ideographs + " " + ideographs + " ab";
+  EXPECT_EQ(wrap_text(text, 23), (std::vector<std::string>{ideographs + " " + ideographs, "ab"}));
+  const WrappedText columns = wrap_document(text, 23, TextMeasure::Columns);
+  EXPECT_EQ(columns.lines(text, 0, 9), (std::vector<std::string>{ideographs, ideographs + " ab"}));
+  // A mark adds no column.
+  const std::string marked =
+      "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301 aaaaaaaaa";
+  EXPECT_EQ(wrap_document(marked, 20, TextMeasure::Columns).size(), 1u);
+  EXPECT_EQ(wrap_document(marked, 20).size(), 2u);
+}
+
+// Every line of a long document, wrapped at one width, is found again by where it begins,
+// also beyond the marks kept every kStride lines; and any byte lies in the line before
+// the next one's beginning.
+TEST(WrappedText, FindsLinesByOffsetAndOffsetsByLine) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) {
+    text += "word";
+    text += std::to_string(i);
+    text += i % 7 == 0 ? '\n' : ' ';
+  }
+  const WrappedText wrapped = wrap_document(text, 20);
+  ASSERT_GT(wrapped.size(), 2 * WrappedText::kStride);
+  const auto all = wrapped.lines(text, 0, wrapped.size());
+  for (std::size_t line = 0; line < wrapped.size(); ++line) {
+    const std::size_t offset = wrapped.line_offset(text, line);
+    EXPECT_TRUE(std::string_view(text).substr(offset).starts_with(all[line])) << line;
+    EXPECT_EQ(wrapped.line_at(text, offset), line);
+    EXPECT_EQ(wrapped.line_at(text, offset + 2), line);
+  }
+  EXPECT_EQ(wrapped.line_at(text, text.size() + 10), wrapped.size() - 1);
+  EXPECT_EQ(wrap_document("", 20).line_at("", 5), 0u);
 }
 
 }  // namespace
