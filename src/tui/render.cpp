@@ -2,6 +2,7 @@
 
 #include "client/activation.h"
 #include "core/utf8.h"
+#include "tui/display_width.h"
 
 #include <algorithm>
 
@@ -25,19 +26,30 @@ constexpr std::string_view kChooserHeading = " Select Active Profile (?profile=)
 constexpr std::string_view kNoProfileEntry = "adult (default, no ?profile=)";
 
 constexpr std::string_view kReaderKeys = " [Esc/b] Back  [Up/Down/PgDn] Scroll  [q] Quit";
-constexpr std::string_view kCatalogueKeys = " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit";
+constexpr std::string_view kCatalogueKeys =
+    " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit";
 constexpr std::string_view kCatalogueKeysNoMeter =
     " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [e] Energy  [q] Quit";
 
 // Collects the lines of one frame, each cleaned and made exactly the frame's width.
 class Frame {
  public:
-  explicit Frame(std::size_t width) : width_(width) {}
+  explicit Frame(std::size_t width, TextMeasure measure = TextMeasure::Characters)
+      : width_(width), measure_(measure) {}
+
+  [[nodiscard]] TextMeasure measure() const { return measure_; }
 
   // Only the characters that fit are looked at, so a frame costs the same whatever the
-  // length of the texts behind it.
+  // length of the texts behind it (a character takes at least one column, but marks
+  // take none: in columns, a few more are looked at).
   void add(std::string_view text) {
-    lines_.push_back(truncate_pad(replace_control_characters(core::first_code_points(text, width_)), width_));
+    if (measure_ == TextMeasure::Columns) {
+      lines_.push_back(fit_columns(
+          replace_control_characters(core::first_code_points(text, 4 * width_)), width_));
+      return;
+    }
+    lines_.push_back(
+        truncate_pad(replace_control_characters(core::first_code_points(text, width_)), width_));
   }
   void blank() { lines_.emplace_back(width_, ' '); }
   void rule() { lines_.emplace_back(width_, '-'); }
@@ -46,11 +58,13 @@ class Frame {
 
  private:
   std::size_t width_;
+  TextMeasure measure_;
   std::vector<std::string> lines_;
 };
 
 std::string header(const TuiState& state, std::optional<std::string_view> profile) {
-  return fmt::format(" OMBREVALE | profile: {} | {} ", profile.value_or("adult"), endpoint(state.tab));
+  return fmt::format(" OMBREVALE | profile: {} | {} ", profile.value_or("adult"),
+                     endpoint(state.tab));
 }
 
 std::string tab_bar(TabKind current) {
@@ -78,8 +92,8 @@ std::string footer(const TuiState& state, std::string_view energy_line) {
 
 std::string item_row(const client::CatalogItem& item, bool selected) {
   const std::string subtitle = item.subtitle.empty() ? std::string() : " \u2014 " + item.subtitle;
-  return fmt::format(" {} [{}] [{}] {}{}", selected ? ">" : " ", item.in_app.plays ? "Play" : "Site", item.kind,
-                     item.title, subtitle);
+  return fmt::format(" {} [{}] [{}] {}{}", selected ? ">" : " ",
+                     item.in_app.plays ? "Play" : "Site", item.kind, item.title, subtitle);
 }
 
 std::string item_note(const client::CatalogItem& item) {
@@ -138,7 +152,7 @@ void chooser_frame(const TuiState& state, std::size_t height, Frame& frame) {
 
 void reader_frame(TuiState& state, std::size_t width, std::size_t height, Frame& frame) {
   ReaderState& reader = state.reader;
-  const WrappedText& lines = reader.wrapped(width - 2);
+  const WrappedText& lines = reader.wrapped(width - 2, frame.measure());
   const std::uint64_t total = lines.size();
   const std::uint64_t rows = height - 4;
   const std::uint64_t last_page = total > rows ? total - rows : 0;
@@ -153,11 +167,14 @@ void reader_frame(TuiState& state, std::size_t width, std::size_t height, Frame&
 
 }  // namespace
 
-std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::size_t height,
-                                      std::optional<std::string_view> profile, std::string_view energy_line) {
+namespace {
+
+std::vector<std::string> frame_lines(TuiState& state, std::size_t width, std::size_t height,
+                                     std::optional<std::string_view> profile,
+                                     std::string_view energy_line, TextMeasure measure) {
   width = std::max(width, kMinimumWidth);
   height = std::max(height, kMinimumHeight);
-  Frame frame(width);
+  Frame frame(width, measure);
   frame.add(header(state, profile));
   switch (state.mode) {
     case ViewMode::Reader:
@@ -174,6 +191,41 @@ std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::s
   frame.add(status_line(state));
   frame.add(footer(state, energy_line));
   return std::move(frame).take();
+}
+
+// The row that shows the selected item or profile, when one is on the screen.
+std::optional<std::size_t> selected_row(const TuiState& state, std::size_t height) {
+  if (state.mode == ViewMode::Catalogue || state.mode == ViewMode::SearchInput) {
+    if (state.selected >= state.items.size() || state.selected < state.scroll) return std::nullopt;
+    const std::size_t row = state.selected - state.scroll;
+    return row < height - 8 ? std::optional(3 + row) : std::nullopt;
+  }
+  if (state.mode == ViewMode::ProfileSelect && state.profile_cursor < height - 6)
+    return 4 + state.profile_cursor;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::size_t height,
+                                      std::optional<std::string_view> profile,
+                                      std::string_view energy_line) {
+  return frame_lines(state, width, height, profile, energy_line, TextMeasure::Characters);
+}
+
+ScreenRows render_rows(TuiState& state, std::size_t columns, std::size_t rows,
+                       std::optional<std::string_view> profile, std::string_view energy_line,
+                       bool reverse_selection) {
+  std::vector<std::string> lines =
+      frame_lines(state, columns, rows, profile, energy_line, TextMeasure::Columns);
+  const std::optional<std::size_t> selected =
+      reverse_selection ? selected_row(state, lines.size()) : std::nullopt;
+  ScreenRows out;
+  out.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out.push_back(ScreenRow{std::move(lines[i]), i == 0 || i + 1 == lines.size() || i == selected});
+  }
+  return out;
 }
 
 std::string present_frame(const std::vector<std::string>& lines) {

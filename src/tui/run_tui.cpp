@@ -3,6 +3,8 @@
 #include "energy/sampler.h"
 #include "process/openers.h"
 #include "tui/input.h"
+#include "tui/interactive.h"
+#include "tui/interactive_terminal.h"
 #include "tui/keys.h"
 #include "tui/live_backend.h"
 #include "tui/opening.h"
@@ -33,11 +35,19 @@ constexpr std::size_t kInputBufferSize = 32;
 
 }  // namespace
 
-std::expected<void, TuiError> run_tui(config::DesktopConfig& settings, std::filesystem::path config_path) {
+std::expected<void, TuiError> run_tui(config::DesktopConfig& settings,
+                                      std::filesystem::path config_path, bool interactive) {
   auto client = client::ApiClient::create(settings.base_url, settings.profile);
   if (!client) return std::unexpected(TuiError::from_client(std::move(client.error())));
 
   LiveCatalogueBackend backend(std::move(*client));
+  if (interactive && interactive_terminal_available()) {
+    // A terminal that cannot be taken over is read line by line instead.
+    if (auto terminal = InteractiveTerminal::open()) {
+      SystemOpeners openers;
+      return run_interactive(*terminal, settings, config_path, backend, openers);
+    }
+  }
   TuiState state;
   const energy::EnergySampler sampler = energy::EnergySampler::start();
   SystemOpeners openers;
@@ -47,8 +57,9 @@ std::expected<void, TuiError> run_tui(config::DesktopConfig& settings, std::file
   while (!state.quit) {
     const std::string energy_line = state.show_energy ? sampler.status_line() : std::string();
     const auto& profile = backend.client().profile();
-    const auto lines = render_lines(state, kFrameWidth, kFrameHeight,
-                                    profile ? std::optional<std::string_view>(*profile) : std::nullopt, energy_line);
+    const auto lines = render_lines(
+        state, kFrameWidth, kFrameHeight,
+        profile ? std::optional<std::string_view>(*profile) : std::nullopt, energy_line);
     if (auto written = write_output(present_frame(lines)); !written) {
       return std::unexpected(TuiError::terminal_output(written.error()));
     }
