@@ -16,8 +16,12 @@ using Calls = std::vector<std::string>;
 const SideEffect kNone = effect::None{};
 const SideEffect kQuit = effect::Quit{};
 
-Key ch(char32_t c) { return Key::character(c); }
-Key key(KeyCode code) { return Key{code}; }
+Key ch(char32_t c) {
+  return Key::character(c);
+}
+Key key(KeyCode code) {
+  return Key{code};
+}
 
 TuiState list_of(std::size_t count, std::size_t selected = 0, std::size_t scroll = 0) {
   TuiState state;
@@ -52,13 +56,20 @@ TEST(CatalogueKeys, MoveTheSelectionAndKeepItOnScreen) {
       {0, 0, 0, key(KeyCode::Down), 0, 0},
       {0, 0, 0, key(KeyCode::PageDown), 0, 0},
       {0, 0, 0, key(KeyCode::PageUp), 0, 0},
+      // Home and End (read only in the interactive mode): the first and the last item.
+      {100, 50, 40, key(KeyCode::Home), 0, 0},
+      {100, 5, 0, key(KeyCode::End), 99, 78},
+      {10, 5, 0, key(KeyCode::End), 9, 0},
+      {0, 0, 0, key(KeyCode::End), 0, 0},
   };
   for (const auto& c : cases) {
     FakeBackend backend;
     TuiState state = list_of(c.count, c.selected, c.scroll);
     EXPECT_EQ(apply_key(state, backend, c.key), kNone);
-    EXPECT_EQ(state.selected, c.to_selected) << c.count << " " << c.selected << " key " << int(c.key.code);
-    EXPECT_EQ(state.scroll, c.to_scroll) << c.count << " " << c.selected << " key " << int(c.key.code);
+    EXPECT_EQ(state.selected, c.to_selected)
+        << c.count << " " << c.selected << " key " << int(c.key.code);
+    EXPECT_EQ(state.scroll, c.to_scroll)
+        << c.count << " " << c.selected << " key " << int(c.key.code);
     EXPECT_TRUE(backend.calls.empty());
   }
 }
@@ -114,7 +125,8 @@ TEST(CatalogueKeys, TogglesTheMeterOpensThePromptAndQuits) {
 }
 
 TEST(CatalogueKeys, CtrlCLeavesFromEveryScreen) {
-  for (ViewMode mode : {ViewMode::Catalogue, ViewMode::SearchInput, ViewMode::ProfileSelect, ViewMode::Reader}) {
+  for (ViewMode mode :
+       {ViewMode::Catalogue, ViewMode::SearchInput, ViewMode::ProfileSelect, ViewMode::Reader}) {
     FakeBackend backend;
     TuiState state;
     state.mode = mode;
@@ -128,8 +140,8 @@ TEST(SearchKeys, TypeEraseAndKeepTheText) {
   FakeBackend backend;
   TuiState state;
   state.mode = ViewMode::SearchInput;
-  for (Key k : {ch('q'), ch('/'), ch(U'\u00e9'), ch(U'\x04'), ch('p'), key(KeyCode::Up), key(KeyCode::Tab),
-                key(KeyCode::PageDown), key(KeyCode::BackTab)}) {
+  for (Key k : {ch('q'), ch('/'), ch(U'\u00e9'), ch(U'\x04'), ch('p'), key(KeyCode::Up),
+                key(KeyCode::Tab), key(KeyCode::PageDown), key(KeyCode::BackTab)}) {
     EXPECT_EQ(apply_key(state, backend, k), kNone);
   }
   EXPECT_EQ(state.search_input, "q/\u00e9\x04p");
@@ -183,7 +195,8 @@ TEST(SearchKeys, SubmitSearchesAndBlankSubmitClearsTheQuery) {
   EXPECT_EQ(state.status, "Empty search query.");
   // So a later visit to Search loads nothing.
   EXPECT_EQ(apply_key(state, backend, key(KeyCode::Right)), kNone);
-  EXPECT_EQ(backend.calls, (Calls{"load_tab Search 'the sea'", "load_tab Objects ''", "load_tab Search ''"}));
+  EXPECT_EQ(backend.calls,
+            (Calls{"load_tab Search 'the sea'", "load_tab Objects ''", "load_tab Search ''"}));
 
   state.mode = ViewMode::SearchInput;
   EXPECT_EQ(apply_key(state, backend, key(KeyCode::Esc)), kNone);
@@ -217,7 +230,8 @@ TEST(ProfileKeys, OpenTheChooserAndChooseAProfile) {
   }
   EXPECT_EQ(state.profile_cursor, 0u);
   EXPECT_FALSE(state.quit);
-  for (Key k : {key(KeyCode::Down), ch('j'), key(KeyCode::Down)}) EXPECT_EQ(apply_key(state, backend, k), kNone);
+  for (Key k : {key(KeyCode::Down), ch('j'), key(KeyCode::Down)})
+    EXPECT_EQ(apply_key(state, backend, k), kNone);
   EXPECT_EQ(state.profile_cursor, 2u);  // stops at the last profile
   EXPECT_EQ(apply_key(state, backend, ch('k')), kNone);
   EXPECT_EQ(state.profile_cursor, 1u);
@@ -237,17 +251,21 @@ TEST(ProfileKeys, OpenTheChooserAndChooseAProfile) {
   EXPECT_EQ(apply_key(state, backend, key(KeyCode::Esc)), kNone);
   EXPECT_EQ(state.mode, ViewMode::Catalogue);
   EXPECT_EQ(state.status, "Profile unchanged.");
-  EXPECT_EQ(backend.calls, (Calls{"load_profiles", "set_profile kids", "load_tab Films ''", "load_profiles",
-                                  "set_profile (none)", "load_tab Films ''", "load_profiles"}));
+  EXPECT_EQ(backend.calls,
+            (Calls{"load_profiles", "set_profile kids", "load_tab Films ''", "load_profiles",
+                   "set_profile (none)", "load_tab Films ''", "load_profiles"}));
 }
 
 TEST(ProfileKeys, AFailedProfileListStaysInTheList) {
   FakeBackend backend;
-  backend.profiles = std::unexpected(client::ClientError::api_status("http://x/api/v1/profiles", 503, "busy"));
+  backend.profiles =
+      std::unexpected(client::ClientError::api_status("http://x/api/v1/profiles", 503, "busy"));
   TuiState state = list_of(2);
   EXPECT_EQ(apply_key(state, backend, ch('p')), kNone);
   EXPECT_EQ(state.mode, ViewMode::Catalogue);
-  EXPECT_EQ(state.status, "Failed to fetch /api/v1/profiles: server returned HTTP 503 for http://x/api/v1/profiles: busy");
+  EXPECT_EQ(state.status,
+            "Failed to fetch /api/v1/profiles: server returned HTTP 503 for "
+            "http://x/api/v1/profiles: busy");
 }
 
 TEST(Refresh, ReplacesTheItemsOrClearsThemOnFailure) {
@@ -265,7 +283,8 @@ TEST(Refresh, ReplacesTheItemsOrClearsThemOnFailure) {
   EXPECT_EQ(state.selected, 0u);
   EXPECT_EQ(state.scroll, 0u);
 
-  backend.tabs[TabKind::Films] = std::unexpected(client::ClientError::api_status("http://x/api/v1/titles", 500, "oops"));
+  backend.tabs[TabKind::Films] =
+      std::unexpected(client::ClientError::api_status("http://x/api/v1/titles", 500, "oops"));
   state.selected = 7;
   state.scroll = 3;
   state.mode = ViewMode::SearchInput;
@@ -273,15 +292,18 @@ TEST(Refresh, ReplacesTheItemsOrClearsThemOnFailure) {
   EXPECT_TRUE(state.items.empty());
   EXPECT_EQ(state.selected, 0u);
   EXPECT_EQ(state.scroll, 0u);
-  EXPECT_EQ(state.status, "Error loading /api/v1/titles: server returned HTTP 500 for http://x/api/v1/titles: oops");
+  EXPECT_EQ(
+      state.status,
+      "Error loading /api/v1/titles: server returned HTTP 500 for http://x/api/v1/titles: oops");
   EXPECT_EQ(state.mode, ViewMode::SearchInput);
   EXPECT_EQ(backend.calls, (Calls{"load_tab Films ''", "load_tab Films ''", "load_tab Films ''"}));
 }
 
 TEST(TuiState, StartsInTheHomeSectionWithTheReadyMessage) {
   const TuiState state;
-  EXPECT_EQ(state.status,
-            "Ready. Arrows/jk move, Tab switches section, / searches, Enter opens, p profiles, q quits.");
+  EXPECT_EQ(
+      state.status,
+      "Ready. Arrows/jk move, Tab switches section, / searches, Enter opens, p profiles, q quits.");
   EXPECT_EQ(state.tab, TabKind::Home);
   EXPECT_EQ(state.mode, ViewMode::Catalogue);
   EXPECT_TRUE(state.show_energy);

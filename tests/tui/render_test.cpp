@@ -2,6 +2,7 @@
 
 #include "config/default_site.h"
 #include "core/utf8.h"
+#include "tui/display_width.h"
 #include "tui/fake_backend.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,15 @@ Lines padded(const Lines& lines) {
 }
 
 const std::string kTabBarHome =
-    " [Home]  Films   Channels   Books   Audiobooks   Radio Drama   Music   Art   Objects   Search ";
+    " [Home]  Films   Channels   Books   Audiobooks   Radio Drama   Music   Art   Objects   "
+    "Search ";
 const std::string kTabBarFilms =
-    "  Home  [Films]  Channels   Books   Audiobooks   Radio Drama   Music   Art   Objects   Search ";
+    "  Home  [Films]  Channels   Books   Audiobooks   Radio Drama   Music   Art   Objects   "
+    "Search ";
 const std::string kRule(100, '-');
 const std::string kFooter =
-    " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit | intel-rapl: 1.0000 J (0.50 W avg over 2s)";
+    " [Tab] Section  [/] Search  [Enter] Open  [p] Profile  [q] Quit | intel-rapl: 1.0000 J (0.50 "
+    "W avg over 2s)";
 const std::string kEnergy = "intel-rapl: 1.0000 J (0.50 W avg over 2s)";
 
 void expect_frame(const Lines& frame, const Lines& expected) {
@@ -69,7 +73,8 @@ TEST(RenderLines, DrawsTheSectionList) {
   };
   for (int i = 0; i < 19; ++i) expected.emplace_back();
   expected.push_back(kRule);
-  expected.push_back(" Museum Art | Bust of a Woman | Opens on " + std::string(config::kDefaultSiteHost) + ".");
+  expected.push_back(" Museum Art | Bust of a Woman | Opens on " +
+                     std::string(config::kDefaultSiteHost) + ".");
   expected.push_back(" URL: https://example.org/watch/b");
   expected.push_back(" Loaded 3 items from /api/v1/titles.");
   expected.push_back(kFooter);
@@ -77,9 +82,11 @@ TEST(RenderLines, DrawsTheSectionList) {
 
   // The note: the rights text, else whether it plays here.
   state.selected = 0;
-  EXPECT_EQ(render_lines(state, 100, 30, "kids", kEnergy)[26], pad(" Films | Night of the Living Dead | Plays in-app."));
+  EXPECT_EQ(render_lines(state, 100, 30, "kids", kEnergy)[26],
+            pad(" Films | Night of the Living Dead | Plays in-app."));
   state.selected = 2;
-  EXPECT_EQ(render_lines(state, 100, 30, "kids", kEnergy)[26], pad(" Films | Nosferatu | Public domain in the US."));
+  EXPECT_EQ(render_lines(state, 100, 30, "kids", kEnergy)[26],
+            pad(" Films | Nosferatu | Public domain in the US."));
 }
 
 TEST(RenderLines, DrawsAnEmptyListAndTheSearchPrompt) {
@@ -217,7 +224,8 @@ TEST(RenderLines, ListRowsStartAtTheScrollPosition) {
 // What reaches the terminal once the program's own escape sequences are taken out.
 std::string visible_bytes(std::string bytes) {
   for (std::string_view own : {"\x1b[H", "\x1b[7m", "\x1b[0m"}) {
-    for (auto at = bytes.find(own); at != std::string::npos; at = bytes.find(own)) bytes.erase(at, own.size());
+    for (auto at = bytes.find(own); at != std::string::npos; at = bytes.find(own))
+      bytes.erase(at, own.size());
   }
   return bytes;
 }
@@ -269,7 +277,8 @@ TEST(RenderLines, NoControlCharacterFromTheCatalogueReachesTheTerminal) {
   expect_no_control_characters(present_frame(render_lines(state, 100, 30, std::nullopt, "")));
 
   state.mode = ViewMode::Reader;
-  state.reader = ReaderState(hostile, "Chapter 1\n" + hostile + "\n\tIndented \x1b[31mred\x1b[0m\n");
+  state.reader =
+      ReaderState(hostile, "Chapter 1\n" + hostile + "\n\tIndented \x1b[31mred\x1b[0m\n");
   const auto reader = render_lines(state, 100, 30, std::nullopt, hostile);
   for (const auto& line : reader) EXPECT_EQ(core::count_code_points(line), 100u);
   expect_no_control_characters(present_frame(reader));
@@ -279,6 +288,47 @@ TEST(RenderLines, NoControlCharacterFromTheCatalogueReachesTheTerminal) {
 TEST(PresentFrame, HomesTheCursorAndReversesTheFirstAndLastLines) {
   EXPECT_EQ(present_frame({"head", "one", "two", "foot"}),
             "\x1b[H\x1b[7mhead\x1b[0m\none\ntwo\n\x1b[7mfoot\x1b[0m");
+}
+
+// The interactive frame: the same rows as the line mode's, each exactly as many display
+// columns wide as the terminal, a Japanese title taking two columns a character.
+TEST(RenderRows, FillsTheTerminalInDisplayColumns) {
+  TuiState state;
+  client::CatalogItem wide;
+  wide.kind = "film";
+  wide.title = "\u6771\u4eac\u7269\u8a9e";
+  wide.subtitle = "\u5c0f\u6d25\u5b89\u4e8c\u90ce";
+  wide.in_app.plays = true;
+  client::CatalogItem marked;
+  marked.kind = "film";
+  marked.title = "Cafe\u0301\u00ad";
+  state.items = {wide, marked};
+  for (const auto& [columns, rows] :
+       {std::pair<std::size_t, std::size_t>{80, 24}, {41, 12}, {120, 40}}) {
+    const ScreenRows screen = render_rows(state, columns, rows, std::nullopt, kEnergy, true);
+    ASSERT_EQ(screen.size(), rows);
+    for (const auto& row : screen) EXPECT_EQ(display_width(row.text), columns) << row.text;
+    EXPECT_TRUE(screen[3].text.starts_with(
+        " > [Play] [film] \u6771\u4eac\u7269\u8a9e \u2014 \u5c0f\u6d25"));
+    EXPECT_TRUE(screen[4].text.starts_with("   [Site] [film] Cafe\u0301 "));
+    // The bars and the selected row in reverse video.
+    for (std::size_t i = 0; i < rows; ++i)
+      EXPECT_EQ(screen[i].reverse, i == 0 || i == 3 || i + 1 == rows) << i;
+  }
+  // Without reverse video for the selection, only the bars.
+  const ScreenRows plain = render_rows(state, 80, 24, std::nullopt, kEnergy, false);
+  EXPECT_FALSE(plain[3].reverse);
+  EXPECT_TRUE(plain[0].reverse && plain[23].reverse);
+  // The profile chooser marks its cursor's row.
+  state.mode = ViewMode::ProfileSelect;
+  client::Profile kids;
+  kids.id = "kids";
+  kids.name = "Kids";
+  state.profiles = {kids};
+  state.profile_cursor = 1;
+  const ScreenRows chooser = render_rows(state, 80, 24, std::nullopt, kEnergy, true);
+  EXPECT_TRUE(chooser[5].reverse && chooser[5].text.starts_with(" > Kids (kids)"));
+  EXPECT_FALSE(chooser[4].reverse);
 }
 
 }  // namespace
