@@ -127,19 +127,20 @@ cli::ManPage manual_content() {
           {"$XDG_CONFIG_HOME/ombrevale/desktop.json",
            "The settings on Linux when XDG_CONFIG_HOME is an absolute path; otherwise "
            "~/.config/ombrevale/desktop.json, the home folder being HOME, or the one the user "
-           "database names when HOME is unset or empty. On macOS the settings are "
+           "database names when HOME is not an absolute path. On macOS the settings are "
            "~/Library/Application Support/Ombrevale/desktop.json, on Windows "
-           "%APPDATA%\\Ombrevale\\desktop.json. --config names another file. A missing or blank "
-           "file stands for the defaults; the file is always written whole, through a temporary "
-           "file in the same folder."},
+           "%APPDATA%\\Ombrevale\\desktop.json (else under %USERPROFILE%\\AppData\\Roaming). "
+           "--config names another file. A missing or blank file stands for the defaults; the "
+           "file is always written whole, through a temporary file in the same folder."},
           {"browser-profile",
            "The folder beside the settings file (~/.config/ombrevale/browser-profile by default) "
            "that holds the window's private browser profile."},
           {"$XDG_RUNTIME_DIR/ombrevale-desktop.lock",
-           "The lock that keeps one window per user on Linux. When XDG_RUNTIME_DIR is unset or "
-           "empty it is ombrevale-desktop-UID.lock in the temporary folder (from TMPDIR, TMP, "
-           "TEMP or TEMPDIR, else /tmp), UID being the user's numeric id. It holds the process "
-           "id of the window's owner and stays in place after the window has closed."},
+           "The lock that keeps one window per user on Linux. When XDG_RUNTIME_DIR is not an "
+           "absolute path it is ombrevale-desktop-UID.lock in the temporary folder (TMPDIR, "
+           "else /tmp), UID being the user's numeric id. It holds the process id of the "
+           "window's owner and stays in place after the window has closed; a lock file with "
+           "other links (a hard link to another file) is refused."},
           {"/sys/class/powercap/intel-rapl*/energy_uj",
            "The energy counters that --energy reads. Since Linux 5.10 only root may read them."},
       }}}});
@@ -149,9 +150,13 @@ cli::ManPage manual_content() {
       {EntryList{{
           {"XDG_CONFIG_HOME, HOME", "Where the settings file lies (see FILES)."},
           {"XDG_RUNTIME_DIR", "Where the lock lies (see FILES)."},
-          {"TMPDIR, TMP, TEMP, TEMPDIR",
-           "The temporary folder, where the lock lies when XDG_RUNTIME_DIR is unset or empty."},
-          {"PATH", "Where the browsers, xdg-open and the media players are looked for."},
+          {"TMPDIR",
+           "The temporary folder, where the lock lies when XDG_RUNTIME_DIR is not an absolute "
+           "path."},
+          {"PATH",
+           "Where the browsers, xdg-open and the media players are looked for: in its absolute "
+           "folders only (an empty or relative entry, such as the current folder, is skipped), "
+           "and only files you may execute count."},
           {"NO_COLOR",
            "When set and not empty, the interactive terminal browser shows the selected row "
            "without reverse video (see THE TERMINAL BROWSER)."},
@@ -164,7 +169,9 @@ cli::ManPage manual_content() {
           {"https_proxy, http_proxy, all_proxy, no_proxy",
            "Read by libcurl for the terminal browser's requests on Linux and macOS."},
           {"OMB_DESKTOP_SHELL", "On macOS, the desktop shell program to open the window with."},
-          {"APPDATA, USERPROFILE", "On Windows, where the settings file lies."},
+          {"APPDATA, USERPROFILE",
+           "On Windows, where the settings file lies. Like every folder above, each counts only "
+           "as an absolute path: an empty or relative value is ignored as if unset."},
       }}}});
 
   page.sections.push_back(ManSection{

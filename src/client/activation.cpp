@@ -14,17 +14,25 @@ std::string left_to_note() {
   return fmt::format("Left to {} in the browser.", config::kDefaultSiteHost);
 }
 
-bool is_safe_media_url(std::string_view address, std::string_view base) {
+std::optional<std::string> safe_media_address(std::string_view address, std::string_view base) {
   const auto parsed = url::parse(address);
-  if (!parsed) return false;
-  if (parsed->scheme() == "https") return true;
-  const auto base_url = url::parse(base);
-  if (!base_url) return false;
-  // Same origin, told by its parts so that schemes without an origin of their own
-  // compare too; a missing port is the scheme's default.
-  return parsed->scheme() == base_url->scheme() && parsed->has_host() == base_url->has_host() &&
-         parsed->hostname() == base_url->hostname() &&
-         parsed->effective_port() == base_url->effective_port();
+  if (!parsed) return std::nullopt;
+  if (parsed->scheme() != "https") {
+    const auto base_url = url::parse(base);
+    if (!base_url) return std::nullopt;
+    // Same origin, told by its parts so that schemes without an origin of their own
+    // compare too; a missing port is the scheme's default.
+    const bool same_origin = parsed->scheme() == base_url->scheme() &&
+                             parsed->has_host() == base_url->has_host() &&
+                             parsed->hostname() == base_url->hostname() &&
+                             parsed->effective_port() == base_url->effective_port();
+    if (!same_origin) return std::nullopt;
+  }
+  return std::string(parsed->href());
+}
+
+bool is_safe_media_url(std::string_view address, std::string_view base) {
+  return safe_media_address(address, base).has_value();
 }
 
 Activation enforce_in_app(const InApp& rights, std::string_view page,
@@ -33,8 +41,19 @@ Activation enforce_in_app(const InApp& rights, std::string_view page,
   if (!rights.plays) {
     return OpenInBrowser{std::string(page), rights.text.empty() ? left_to_note() : rights.text};
   }
-  if (text && is_safe_media_url(text->url, base)) return *text;
-  if (stream && is_safe_media_url(*stream, base)) return PlayStream{*stream, std::string(page)};
+  // What is read or played is the address as it was tested, written out by the parser:
+  // another reader of the raw text (a player's own parser) could find another host in it.
+  if (text) {
+    if (auto address = safe_media_address(text->url, base)) {
+      ReadText safe = *text;
+      safe.url = std::move(*address);
+      return safe;
+    }
+  }
+  if (stream) {
+    if (auto address = safe_media_address(*stream, base))
+      return PlayStream{std::move(*address), std::string(page)};
+  }
   return OpenInBrowser{std::string(page), rights.text.empty() ? opens_on_note() : rights.text};
 }
 

@@ -46,9 +46,16 @@ using Activation = std::variant<ReadText, PlayStream, OpenInBrowser>;
 // address's own origin (same scheme, host and effective port).
 [[nodiscard]] bool is_safe_media_url(std::string_view address, std::string_view base);
 
+// The address that passed that test as the URL parser wrote it out (its href), or nothing.
+// Only this text may leave the program: the raw one can read differently to another
+// parser ("http://host:1\@evil.example/" is host:1 here, evil.example to some players).
+[[nodiscard]] std::optional<std::string> safe_media_address(std::string_view address,
+                                                            std::string_view base);
+
 // The decision: only items whose rights say `plays` are read or played, and only from
-// addresses that pass the test; a text wins over a stream; everything else opens in the
-// browser with the rights text or a fixed note naming the default site.
+// addresses that pass the test (and then from their safe_media_address); a text wins
+// over a stream; everything else opens in the browser with the rights text or a fixed
+// note naming the default site.
 [[nodiscard]] Activation enforce_in_app(const InApp& rights, std::string_view page,
                                         const std::optional<std::string>& stream,
                                         const std::optional<ReadText>& text, std::string_view base);

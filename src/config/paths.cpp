@@ -1,5 +1,6 @@
 #include "config/paths.h"
 
+#include "core/environment.h"
 #include "core/path.h"
 
 namespace omb_desktop::config {
@@ -11,7 +12,8 @@ namespace {
 std::string join(core::Platform platform, std::string base, std::string_view part) {
   const char sep = platform == core::Platform::Windows ? '\\' : '/';
   const bool ends_with_sep =
-      !base.empty() && (base.back() == '/' || (platform == core::Platform::Windows && base.back() == '\\'));
+      !base.empty() &&
+      (base.back() == '/' || (platform == core::Platform::Windows && base.back() == '\\'));
   if (!base.empty() && !ends_with_sep) base.push_back(sep);
   base.append(part);
   return base;
@@ -25,29 +27,35 @@ std::filesystem::path default_config_path_with(core::Platform platform,
                                                const std::optional<std::string>& home,
                                                const std::optional<std::string>& userprofile) {
   using core::Platform;
+  // Folders named by the environment count only as full paths.
+  const auto folder = [platform](const std::optional<std::string>& value) {
+    return core::absolute_path_value(platform, value);
+  };
   std::string path;
   switch (platform) {
     case Platform::Windows: {
-      std::string base = appdata ? *appdata
-                                 : join(platform, join(platform, userprofile.value_or("."), "AppData"),
-                                        "Roaming");
+      std::string base;
+      if (auto roaming = folder(appdata)) {
+        base = std::move(*roaming);
+      } else {
+        base =
+            join(platform, join(platform, folder(userprofile).value_or("."), "AppData"), "Roaming");
+      }
       path = join(platform, join(platform, std::move(base), "Ombrevale"), "desktop.json");
       break;
     }
     case Platform::Linux: {
       std::string base;
-      if (xdg_config_home && !xdg_config_home->empty() && xdg_config_home->front() == '/') {
-        base = *xdg_config_home;
-      } else if (home && !home->empty()) {
-        base = join(platform, *home, ".config");
+      if (auto config_home = folder(xdg_config_home)) {
+        base = std::move(*config_home);
       } else {
-        base = join(platform, ".", ".config");
+        base = join(platform, folder(home).value_or("."), ".config");
       }
       path = join(platform, join(platform, std::move(base), "ombrevale"), "desktop.json");
       break;
     }
     case Platform::MacOS: {
-      const std::string base = home && !home->empty() ? *home : std::string(".");
+      const std::string base = folder(home).value_or(".");
       path = join(platform, join(platform, join(platform, base, "Library"), "Application Support"),
                   "Ombrevale");
       path = join(platform, std::move(path), "desktop.json");

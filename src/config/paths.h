@@ -9,15 +9,17 @@
 namespace omb_desktop::config {
 
 // The per-user settings path, from the environment of this process (and, when HOME is
-// unset or empty, the home folder the user database names for the real user). Never fails.
+// not a full path, the home folder the user database names for the real user). Never
+// fails.
 [[nodiscard]] std::filesystem::path default_config_path();
 
 // The settings path for `platform` given the four environment values (absent when the
-// variable is unset; native strings, not necessarily UTF-8):
-//   Windows: %APPDATA% (even when empty), else %USERPROFILE%\AppData\Roaming, else
-//            .\AppData\Roaming; then Ombrevale\desktop.json.
-//   Linux:   $XDG_CONFIG_HOME when set, non-empty and absolute, else $HOME/.config, else
-//            ./.config; then ombrevale/desktop.json.
+// variable is unset; native strings, not necessarily UTF-8). Each value counts only when
+// it is a full path (core::absolute_path_value); an empty or relative one is as if unset.
+//   Windows: %APPDATA%, else %USERPROFILE%\AppData\Roaming, else .\AppData\Roaming; then
+//            Ombrevale\desktop.json.
+//   Linux:   $XDG_CONFIG_HOME, else $HOME/.config, else ./.config; then
+//            ombrevale/desktop.json.
 //   macOS:   $HOME (else .)/Library/Application Support/Ombrevale/desktop.json.
 [[nodiscard]] std::filesystem::path default_config_path_with(
     core::Platform platform, const std::optional<std::string>& xdg_config_home,

@@ -30,12 +30,10 @@ std::optional<std::string> home_of_real_user() {
 }  // namespace
 
 std::filesystem::path default_config_path() {
-  std::optional<std::string> home = core::environment_variable("HOME");
-  // Without HOME (as under some service managers) the settings still belong in the
-  // user's home, not in whatever folder the program was started from.
-  if (!home || home->empty()) {
-    if (auto from_database = home_of_real_user()) home = std::move(from_database);
-  }
+  std::optional<std::string> home = core::environment_path("HOME");
+  // Without HOME (as under some service managers), or with a relative one, the settings
+  // still belong in the user's home, not in whatever folder the program was started from.
+  if (!home) home = home_of_real_user();
   return default_config_path_with(core::current_platform(),
                                   core::environment_variable("XDG_CONFIG_HOME"),
                                   core::environment_variable("APPDATA"), std::move(home),

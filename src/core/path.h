@@ -3,6 +3,8 @@
 // strings in (the command line, the environment). On POSIX systems those bytes are the
 // native string itself; on Windows they are WTF-8 (core/utf16.h), which keeps any UTF-16
 // string exactly, unpaired surrogates included.
+#include "core/platform.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,5 +22,11 @@ namespace omb_desktop::core {
 // The path whose native string `bytes` stands for, and the reverse.
 [[nodiscard]] std::filesystem::path path_from_native_bytes(std::string_view bytes);
 [[nodiscard]] std::string native_bytes(const std::filesystem::path& path);
+
+// Whether the native string `path` names the same place from every current folder on
+// `platform`: it starts with "/" on Linux and macOS; on Windows it is a drive with a root
+// ("C:\", "C:/") or a UNC path ("\\server"), while "\dir" (the current drive's) and
+// "C:dir" (that drive's current folder) are not.
+[[nodiscard]] bool is_absolute_path(Platform platform, std::string_view path);
 
 }  // namespace omb_desktop::core

@@ -3,7 +3,6 @@
 #include "core/environment.h"
 #include "core/path.h"
 
-#include <system_error>
 #include <vector>
 
 namespace omb_desktop::process {
@@ -16,20 +15,16 @@ bool is_windows_separator(char c) {
   return c == '\\' || c == '/';
 }
 
-bool is_ascii_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool tested_as_it_stands(std::string_view name, Platform platform) {
   if (platform == Platform::Windows) {
-    return is_windows_absolute(name) || name.find('\\') != std::string_view::npos;
+    return core::is_absolute_path(platform, name) || name.find('\\') != std::string_view::npos;
   }
   return name.find('/') != std::string_view::npos;
 }
 
 // The search path's entries. Windows: ";" separates entries except inside double
 // quotes, and the quotes themselves are dropped. Elsewhere: ":" separates entries.
-// Empty entries are kept.
+// Empty entries are kept (see searched_folder).
 std::vector<std::string> split_search_path(std::string_view value, Platform platform) {
   std::vector<std::string> entries;
   std::string current;
@@ -59,18 +54,21 @@ std::vector<std::string> split_search_path(std::string_view value, Platform plat
   return entries;
 }
 
-// `dir` joined with `name` by the platform's separator; an empty folder is the current
-// one (the name alone). No separator is added after one that is already there.
+// Whether an entry of the search path is searched: only a folder given by its full path.
+// An empty entry (which the system's own searches take for the current folder) and a
+// relative one would let a program planted in whatever folder this program was started
+// from stand in for the one asked for.
+bool searched_folder(std::string_view dir, Platform platform) {
+  return core::is_absolute_path(platform, dir);
+}
+
+// `dir` (a full path) joined with `name` by the platform's separator. No separator is
+// added after one that is already there.
 std::filesystem::path join(std::string_view dir, std::string_view name, Platform platform) {
   std::string out(dir);
-  if (!out.empty()) {
-    const char last = out.back();
-    const bool has_separator =
-        platform == Platform::Windows ? is_windows_separator(last) : last == '/';
-    if (!has_separator) out.push_back(platform == Platform::Windows ? '\\' : '/');
-  } else if (platform != Platform::Windows) {
-    out = "./";
-  }
+  const bool has_separator =
+      platform == Platform::Windows ? is_windows_separator(out.back()) : out.back() == '/';
+  if (!has_separator) out.push_back(platform == Platform::Windows ? '\\' : '/');
   out.append(name);
   return core::path_from_native_bytes(out);
 }
@@ -80,19 +78,6 @@ bool ends_with_exe(std::string_view name) {
 }
 
 }  // namespace
-
-bool is_windows_absolute(std::string_view path) {
-  if (path.size() >= 3 && is_ascii_letter(path[0]) && path[1] == ':' &&
-      is_windows_separator(path[2])) {
-    return true;
-  }
-  return path.size() >= 2 && is_windows_separator(path[0]) && is_windows_separator(path[1]);
-}
-
-bool exists_as_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) && !ec;
-}
 
 std::optional<std::filesystem::path> find_in_path(std::string_view name, Platform platform,
                                                   const std::optional<std::string>& path_env,
@@ -108,6 +93,7 @@ std::optional<std::filesystem::path> find_in_path(std::string_view name, Platfor
   if (!path_env) return std::nullopt;
   const bool add_suffix = platform == Platform::Windows && !ends_with_exe(name);
   for (const std::string& dir : split_search_path(*path_env, platform)) {
+    if (!searched_folder(dir, platform)) continue;
     std::filesystem::path plain = join(dir, name, platform);
     if (is_file(plain)) return plain;
     if (add_suffix) {

@@ -11,16 +11,14 @@
 
 namespace omb_desktop::process {
 
-// Whether a path exists as a file: a regular file after following links. Any error
-// while asking counts as "no".
+// Whether a path names a program that could be started. Any error while asking counts
+// as "no".
 using FileTest = std::function<bool(const std::filesystem::path&)>;
 
-// The file system's answer (std::filesystem status, links followed).
-[[nodiscard]] bool exists_as_file(const std::filesystem::path& path);
-
-// Whether `path` is a full Windows path: a drive with a root ("C:\", "C:/") or a UNC
-// path ("\\server").
-[[nodiscard]] bool is_windows_absolute(std::string_view path);
+// The file system's answer: a regular file after following links, and on Linux and macOS
+// one that this user may execute. A file that could only fail to start (a folder, a
+// document without execute permission) is not a program, so the search goes on past it.
+[[nodiscard]] bool is_program_file(const std::filesystem::path& path);
 
 // The path from which `name` would run, or nothing.
 //
@@ -32,14 +30,18 @@ using FileTest = std::function<bool(const std::filesystem::path&)>;
 //
 // Linux and macOS: a name that contains a "/" is tested as it stands (the program
 // starter does not search for such names either). Otherwise every entry of the
-// ":"-separated search path is tried in order joined with the name; an empty entry is
-// the current folder. No suffix is ever added.
+// ":"-separated search path is tried in order joined with the name. No suffix is ever
+// added.
+//
+// Only entries that are full paths (core::is_absolute_path) are searched: an empty or a
+// relative entry, which the system's own searches take from the current folder, is
+// skipped on every platform, so that a program planted there is never found.
 //
 // An unset search path finds nothing but the names tested as they stand. A name that
 // holds a NUL character is never found.
 [[nodiscard]] std::optional<std::filesystem::path> find_in_path(
     std::string_view name, core::Platform platform, const std::optional<std::string>& path_env,
-    const FileTest& is_file = exists_as_file);
+    const FileTest& is_file = is_program_file);
 
 // The same for this process: its platform, its PATH and the real file system.
 [[nodiscard]] std::optional<std::filesystem::path> find_in_path(std::string_view name);

@@ -76,8 +76,12 @@ std::optional<Command> media_player_command(
 }
 
 std::expected<bool, ProcessError> spawn_local_media_player(std::string_view stream) {
+  // The player reads the address as this program's parser wrote it out, never the raw
+  // text, which the player's own parser could read as another host.
+  const auto parsed = url::parse(stream);
+  if (!parsed) return std::unexpected(ProcessError::not_web_address(std::string(stream)));
   const auto command = media_player_command(
-      stream, [](std::string_view name) { return find_in_path(name).has_value(); });
+      parsed->href(), [](std::string_view name) { return find_in_path(name).has_value(); });
   if (!command) return false;
   if (auto started = start_detached(*command); !started)
     return std::unexpected(std::move(started.error()));

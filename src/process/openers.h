@@ -45,6 +45,8 @@ struct MediaPlayer {
 
 // Starts the first player found on PATH on `stream`: true when one was started, false
 // when none is installed (nothing started), Spawn when the one found could not start.
+// The player gets the stream's serialization (href) as the URL parser reads it; a stream
+// that is no absolute address is refused with NotWebAddress.
 [[nodiscard]] std::expected<bool, ProcessError> spawn_local_media_player(std::string_view stream);
 
 }  // namespace omb_desktop::process

@@ -6,8 +6,10 @@
 // NUL character is refused (EINVAL). A program that cannot be started is Spawn, naming
 // the program as it was given.
 //
-// Linux and macOS: the name is searched on PATH when it has no "/", and the child starts
-// with every signal at its default action.
+// Linux and macOS: a name without a "/" is looked up by find_in_path (PATH, never the
+// current folder nor a file that cannot be executed) and the file found is started, with
+// the name as given as the child's first word; the child starts with every signal at its
+// default action.
 //
 // Windows: the name is looked up by find_in_path (PATH and the ".exe" rule, never the
 // current folder) and the file found is started, with the name as given as the first word

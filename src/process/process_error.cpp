@@ -19,12 +19,23 @@ ProcessError ProcessError::not_web_address(std::string address) {
   return e;
 }
 
+ProcessError ProcessError::batch_file(std::string program) {
+  ProcessError e{.kind = Kind::BatchFile};
+  e.program = std::move(program);
+  return e;
+}
+
 std::string ProcessError::message() const {
   switch (kind) {
     case Kind::Spawn:
       return fmt::format("failed to start '{}': {}", program, core::os_message(os_error));
     case Kind::NotWebAddress:
       return fmt::format("refusing to open '{}': not a web address", address);
+    case Kind::BatchFile:
+      return fmt::format(
+          "refusing to start '{}': a batch file would run through the command "
+          "interpreter",
+          program);
   }
   return {};
 }
@@ -34,6 +45,7 @@ std::vector<std::string> ProcessError::causes() const {
     case Kind::Spawn:
       return core::os_cause(os_error).chain();
     case Kind::NotWebAddress:
+    case Kind::BatchFile:
       return {};
   }
   return {};

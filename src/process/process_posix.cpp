@@ -1,5 +1,8 @@
 #include "process/process.h"
 
+#include "core/path.h"
+#include "process/find_in_path.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,7 +26,18 @@ bool holds_nul(const std::string& text) {
   return text.find('\0') != std::string::npos;
 }
 
-// posix_spawnp's inputs, prepared in full before any process is created.
+// The file that runs for `program`: a name with a "/" as it stands, any other name the
+// file the executable search finds, or nothing. The system's own search (posix_spawnp)
+// would take an empty or relative PATH entry from the current folder; find_in_path never
+// does.
+std::optional<std::string> executable_file(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  auto found = find_in_path(program);
+  if (!found) return std::nullopt;
+  return core::native_bytes(*found);
+}
+
+// posix_spawn's inputs, prepared in full before any process is created.
 class SpawnSetup {
  public:
   SpawnSetup(const std::string& program, const std::vector<std::string>& args, bool new_session) {
@@ -32,6 +46,12 @@ class SpawnSetup {
       error_ = EINVAL;
       return;
     }
+    auto file = executable_file(program);
+    if (!file) {
+      error_ = ENOENT;
+      return;
+    }
+    file_ = std::move(*file);
     argv_.reserve(args.size() + 2);
     argv_.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv_.push_back(const_cast<char*>(arg.c_str()));
@@ -84,12 +104,14 @@ class SpawnSetup {
     return error_;
   }
 
-  // 0 and the child's id, or the error number.
+  // 0 and the child's id, or the error number. The child's first word is the program
+  // as it was given, whichever file runs.
   int spawn(pid_t& pid) const {
-    return posix_spawnp(&pid, argv_[0], &actions_, &attr_, argv_.data(), environ);
+    return posix_spawn(&pid, file_.c_str(), &actions_, &attr_, argv_.data(), environ);
   }
 
  private:
+  std::string file_;
   std::vector<char*> argv_;
   posix_spawn_file_actions_t actions_{};
   posix_spawnattr_t attr_{};

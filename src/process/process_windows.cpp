@@ -1,6 +1,7 @@
 #include "process/process.h"
 
 #include "core/environment.h"
+#include "core/path.h"
 #include "core/platform.h"
 #include "core/utf16.h"
 #include "process/find_in_path.h"
@@ -53,13 +54,20 @@ std::string system_folder() {
 
 // The file that runs for `command`: the interpreter's own file, or the one the executable
 // search finds (never a file in the current folder that the system's own search would
-// prefer).
-std::optional<std::wstring> executable_file(const Command& command) {
-  if (command.interpreter)
-    return to_wide(interpreter_path(core::environment_variable("ComSpec"), system_folder()));
-  auto found = find_in_path(command.program);
-  if (!found) return std::nullopt;
-  return found->wstring();
+// prefer). A batch file is refused: the system would run it through the interpreter with
+// the whole command line as its input.
+std::expected<std::wstring, ProcessError> executable_file(const Command& command) {
+  const std::string file =
+      command.interpreter
+          ? interpreter_path(core::environment_variable("ComSpec"), system_folder())
+          : core::native_bytes(find_in_path(command.program).value_or(std::filesystem::path()));
+  if (file.empty())
+    return std::unexpected(ProcessError::spawn(command.program, win32_error(ERROR_FILE_NOT_FOUND)));
+  if (is_batch_file(core::Platform::Windows, file))
+    return std::unexpected(ProcessError::batch_file(command.program));
+  auto wide = to_wide(file);
+  if (!wide) return std::unexpected(ProcessError::spawn(command.program, invalid_argument()));
+  return std::move(*wide);
 }
 
 class OwnedHandle {
@@ -98,16 +106,14 @@ struct AttributeListDeleter {
   }
 };
 
-// Starts `command` with its standard streams on the null device and nothing else
-// inherited; returns the process handle (the thread handle is closed at once).
-std::expected<HANDLE, std::error_code> create_process(const Command& command, DWORD flags) {
+// Starts `file` for `command` with its standard streams on the null device and nothing
+// else inherited; returns the process handle (the thread handle is closed at once).
+std::expected<HANDLE, std::error_code> create_process(const Command& command,
+                                                      const std::wstring& file, DWORD flags) {
   const std::optional<std::string> line = windows_command_line(command);
   if (!line) return std::unexpected(invalid_argument());
   std::optional<std::wstring> wide_line = to_wide(*line);
   if (!wide_line) return std::unexpected(invalid_argument());
-  if (!to_wide(command.program)) return std::unexpected(invalid_argument());
-  const std::optional<std::wstring> file = executable_file(command);
-  if (!file) return std::unexpected(win32_error(ERROR_FILE_NOT_FOUND));
 
   auto input = open_null(GENERIC_READ);
   if (!input) return std::unexpected(input.error());
@@ -142,7 +148,7 @@ std::expected<HANDLE, std::error_code> create_process(const Command& command, DW
   startup.lpAttributeList = list.get();
 
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(file->c_str(), wide_line->data(), nullptr, nullptr, TRUE,
+  if (!::CreateProcessW(file.c_str(), wide_line->data(), nullptr, nullptr, TRUE,
                         flags | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, nullptr,
                         nullptr, &startup.StartupInfo, &info)) {
     return std::unexpected(last_win32_error());
@@ -151,11 +157,26 @@ std::expected<HANDLE, std::error_code> create_process(const Command& command, DW
   return info.hProcess;
 }
 
+// The command line is checked before the file is looked for: text that no command line
+// carries is refused as such, whatever the program's name finds.
+std::expected<HANDLE, ProcessError> start_process(const Command& command, DWORD flags) {
+  const auto refused = [&command](std::error_code error) {
+    return std::unexpected(ProcessError::spawn(command.program, error));
+  };
+  const std::optional<std::string> line = windows_command_line(command);
+  if (!line || !to_wide(*line) || !to_wide(command.program)) return refused(invalid_argument());
+  auto file = executable_file(command);
+  if (!file) return std::unexpected(std::move(file.error()));
+  auto process = create_process(command, *file, flags);
+  if (!process) return refused(process.error());
+  return *process;
+}
+
 }  // namespace
 
 std::expected<Child, ProcessError> start_child(const Command& command) {
-  auto process = create_process(command, 0);
-  if (!process) return std::unexpected(ProcessError::spawn(command.program, process.error()));
+  auto process = start_process(command, 0);
+  if (!process) return std::unexpected(std::move(process.error()));
   return Child{reinterpret_cast<std::intptr_t>(*process)};
 }
 
@@ -171,8 +192,8 @@ std::optional<ChildEnd> wait_for_child(Child child) {
 std::expected<void, ProcessError> start_detached(const Command& command) {
   // No console of this program (so Ctrl+C there does not reach it) and a process group
   // of its own; the handle is let go at once, the program runs on.
-  auto process = create_process(command, DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP);
-  if (!process) return std::unexpected(ProcessError::spawn(command.program, process.error()));
+  auto process = start_process(command, DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP);
+  if (!process) return std::unexpected(std::move(process.error()));
   ::CloseHandle(*process);
   return {};
 }

@@ -1,6 +1,6 @@
 #include "process/windows_command.h"
 
-#include "process/find_in_path.h"
+#include "core/path.h"
 
 #include <fmt/format.h>
 
@@ -36,10 +36,27 @@ Command interpreter_start_command(std::string_view address) {
 
 std::string interpreter_path(const std::optional<std::string>& comspec,
                              std::string_view system_dir) {
-  if (comspec && is_windows_absolute(*comspec)) return *comspec;
+  if (comspec && core::is_absolute_path(core::Platform::Windows, *comspec)) return *comspec;
   std::string path(system_dir);
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path.push_back('\\');
   return path + "cmd.exe";
+}
+
+bool is_batch_file(core::Platform platform, std::string_view path) {
+  if (platform != core::Platform::Windows) return false;
+  // A drive ("C:launch.bat" is launch.bat in that drive's current folder).
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (path.size() >= 2 && is_letter(path[0]) && path[1] == ':') path.remove_prefix(2);
+  std::string_view name = path.substr(path.find_last_of("\\/") + 1);
+  name = name.substr(0, name.find(':'));
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension;
+  for (const char c : name.substr(dot, 4)) {
+    extension.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return extension == ".bat" || extension == ".cmd";
 }
 
 std::string quote_windows_argument(std::string_view arg) {

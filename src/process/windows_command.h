@@ -4,6 +4,7 @@
 // `cmd` reads it by rules of its own, in which & | < > ^ % " (and ! with delayed
 // expansion) are syntax. The default-browser opener runs through `cmd`, so the address it
 // opens is written for those rules.
+#include "core/platform.h"
 #include "process/command.h"
 
 #include <optional>
@@ -35,6 +36,17 @@ namespace omb_desktop::process {
 // would be looked up from the current folder.
 [[nodiscard]] std::string interpreter_path(const std::optional<std::string>& comspec,
                                            std::string_view system_dir);
+
+// Whether `path`, the file found for a program, would run through the command
+// interpreter: on Windows a batch file, whose name ends in an extension that begins with
+// ".bat" or ".cmd" in any case. The system starts such a file as `cmd /c` with the whole
+// command line, where every "&" of an address starts another command and "%NAME%"
+// expands, so batch files are never started. The name is taken as the system opens it:
+// after the last "\" or "/", up to a ":" (a stream of the file), without trailing dots
+// and blanks ("x.bat." and "x.BAT " open x.bat); "x.batch" counts too, since the system's
+// own test may look at the first four characters of the extension only. Never on other
+// platforms.
+[[nodiscard]] bool is_batch_file(core::Platform platform, std::string_view path);
 
 // One argument quoted by the C runtime's rules (as CommandLineToArgvW splits it back):
 // in double quotes when it is empty or holds a blank, a tab or a quote; inside them a

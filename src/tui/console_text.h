@@ -12,7 +12,9 @@ namespace omb_desktop::tui {
 [[nodiscard]] std::string console_input_bytes(std::u16string_view units);
 
 // A frame's bytes as the console's UTF-16 text, bytes that are not well-formed UTF-8
-// shown as U+FFFD.
+// shown as U+FFFD, and every line feed preceded by a carriage return: a console that
+// wraps a full row only at the next character (as a terminal does) moves straight down
+// at a line feed, without going back to the row's start.
 [[nodiscard]] std::u16string console_output_text(std::string_view bytes);
 
 }  // namespace omb_desktop::tui

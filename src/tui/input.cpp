@@ -72,13 +72,8 @@ constexpr KeyBinding<ChooserAction> kChooserKeys[] = {
     {Key{KeyCode::Enter}, ChooserAction::Choose}, {Key{KeyCode::Esc}, ChooserAction::Cancel},
 };
 
-// Scrolls the list down just far enough for the selection to be on its last row.
-void follow_selection_down(TuiState& state) {
-  if (state.selected >= state.scroll + kListPageStep)
-    state.scroll = state.selected - (kListPageStep - 1);
-}
-
-SideEffect handle_catalogue_key(TuiState& state, CatalogueBackend& backend, Key key) {
+SideEffect handle_catalogue_key(TuiState& state, CatalogueBackend& backend, Key key,
+                                std::size_t rows) {
   const auto action = find_action<CatalogueAction>(kCatalogueKeys, key);
   if (!action) return effect::None{};
   switch (*action) {
@@ -86,13 +81,13 @@ SideEffect handle_catalogue_key(TuiState& state, CatalogueBackend& backend, Key 
       select_previous(state);
       break;
     case CatalogueAction::Down:
-      select_next(state);
+      select_next(state, rows);
       break;
     case CatalogueAction::PageUp:
-      select_page_up(state);
+      select_page_up(state, rows);
       break;
     case CatalogueAction::PageDown:
-      select_page_down(state);
+      select_page_down(state, rows);
       break;
     case CatalogueAction::First:
       state.selected = 0;
@@ -101,7 +96,7 @@ SideEffect handle_catalogue_key(TuiState& state, CatalogueBackend& backend, Key 
     case CatalogueAction::Last:
       if (state.items.empty()) break;
       state.selected = state.items.size() - 1;
-      follow_selection_down(state);
+      keep_selection_in_view(state, rows);
       break;
     case CatalogueAction::NextTab:
       state.tab = next(state.tab);
@@ -212,21 +207,26 @@ void select_previous(TuiState& state) {
   if (state.selected < state.scroll) state.scroll = state.selected;
 }
 
-void select_next(TuiState& state) {
+void select_next(TuiState& state, std::size_t rows) {
   if (state.selected + 1 >= state.items.size()) return;
   ++state.selected;
-  follow_selection_down(state);
+  keep_selection_in_view(state, rows);
 }
 
-void select_page_up(TuiState& state) {
-  state.selected = state.selected > kListPageStep ? state.selected - kListPageStep : 0;
+void select_page_up(TuiState& state, std::size_t rows) {
+  state.selected = state.selected > rows ? state.selected - rows : 0;
   state.scroll = std::min(state.scroll, state.selected);
 }
 
-void select_page_down(TuiState& state) {
+void select_page_down(TuiState& state, std::size_t rows) {
   if (state.items.empty()) return;
-  state.selected = std::min(state.selected + kListPageStep, state.items.size() - 1);
-  follow_selection_down(state);
+  state.selected = std::min(state.selected + rows, state.items.size() - 1);
+  keep_selection_in_view(state, rows);
+}
+
+void keep_selection_in_view(TuiState& state, std::size_t rows) {
+  rows = std::max<std::size_t>(rows, 1);
+  if (state.selected >= state.scroll + rows) state.scroll = state.selected - (rows - 1);
 }
 
 void type_search_character(TuiState& state, char32_t ch) {
@@ -241,22 +241,28 @@ void erase_search_character(TuiState& state) {
   text.erase(start);
 }
 
-SideEffect apply_key(TuiState& state, CatalogueBackend& backend, Key key) {
+SideEffect apply_key(TuiState& state, CatalogueBackend& backend, Key key, std::size_t height) {
   if (key.code == KeyCode::CtrlC) {
     state.quit = true;
     return effect::Quit{};
   }
   switch (state.mode) {
     case ViewMode::Catalogue:
-      return handle_catalogue_key(state, backend, key);
+      return handle_catalogue_key(state, backend, key, list_rows(height));
     case ViewMode::SearchInput:
       return handle_search_key(state, backend, key);
     case ViewMode::ProfileSelect:
       return handle_chooser_key(state, backend, key);
     case ViewMode::Reader:
-      return handle_reader_key(state, key, kFrameHeight);
+      return handle_reader_key(state, key, height);
   }
   return effect::None{};
+}
+
+SideEffect apply_key_too_small(TuiState& state, Key key) {
+  if (key.code != KeyCode::CtrlC && !key.is_char('q')) return effect::None{};
+  state.quit = true;
+  return effect::Quit{};
 }
 
 }  // namespace omb_desktop::tui

@@ -5,6 +5,7 @@
 #include "tui/announcing_backend.h"
 #include "tui/input.h"
 #include "tui/render.h"
+#include "tui/screen.h"
 #include "tui/screen_rows.h"
 #include "tui/state.h"
 #include "tui/terminal.h"
@@ -36,8 +37,21 @@ class Painter {
   // The screen must be drawn whole next time (a resize, a return from a stop).
   void invalidate() { whole_ = true; }
 
-  [[nodiscard]] std::expected<void, std::error_code> paint(TuiState& state) {
+  // The screen's size now: the terminal's, or the full frame when it does not say.
+  [[nodiscard]] TerminalSize size() const {
     const TerminalSize size = terminal_.size();
+    if (size.columns == 0 || size.rows == 0) return TerminalSize{kFrameWidth, kFrameHeight};
+    return size;
+  }
+
+  [[nodiscard]] static bool too_small(TerminalSize size) {
+    return size.columns < kSmallestFrameWidth || size.rows < kSmallestFrameHeight;
+  }
+
+  [[nodiscard]] std::expected<void, std::error_code> paint(TuiState& state) {
+    const TerminalSize size = this->size();
+    // A terminal made lower keeps the selection on the list's rows.
+    if (!too_small(size)) keep_selection_in_view(state, list_rows(size.rows));
     const std::string energy_line = state.show_energy ? sampler_.status_line() : std::string();
     const auto& profile = backend_.client().profile();
     ScreenRows rows =
@@ -93,7 +107,10 @@ std::expected<void, TuiError> run_interactive(InteractiveTerminal& terminal,
         continue;
       }
       const std::optional<std::string> profile_before = backend.client().profile();
-      const SideEffect effect = apply_key(state, announcing, key);
+      const TerminalSize size = painter.size();
+      const SideEffect effect = Painter::too_small(size)
+                                    ? apply_key_too_small(state, key)
+                                    : apply_key(state, announcing, key, size.rows);
       // A new profile choice is remembered for the next start; failing to save it does
       // not stop the browser.
       if (backend.client().profile() != profile_before) {

@@ -3,6 +3,7 @@
 // screen and a hidden cursor while the browser runs, and the terminal given back exactly
 // as it was on every way out (POSIX: a terminal; Windows: a console).
 #include "tui/keys.h"
+#include "tui/screen.h"
 
 #include <cstddef>
 #include <expected>
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace omb_desktop::tui {
-
-struct TerminalSize {
-  std::size_t columns = 0;
-  std::size_t rows = 0;
-};
 
 // What happened while waiting: keys in the order they came, and whether the screen must
 // be drawn whole (the terminal was resized, or the program was stopped and continued).

@@ -12,9 +12,6 @@ namespace omb_desktop::tui {
 
 namespace {
 
-constexpr std::size_t kMinimumWidth = 40;
-constexpr std::size_t kMinimumHeight = 12;
-
 constexpr std::string_view kCursorHome = "\x1b[H";
 constexpr std::string_view kReverseVideo = "\x1b[7m";
 constexpr std::string_view kNormalVideo = "\x1b[0m";
@@ -24,6 +21,9 @@ constexpr std::string_view kEmptyList =
 constexpr std::string_view kNoSelection = " No selection.";
 constexpr std::string_view kChooserHeading = " Select Active Profile (?profile=):";
 constexpr std::string_view kNoProfileEntry = "adult (default, no ?profile=)";
+
+constexpr std::string_view kTooSmallTitle = " Terminal too small";
+constexpr std::string_view kTooSmallKeys = " [q] Quit";
 
 constexpr std::string_view kReaderKeys = " [Esc/b] Back  [Up/Down/PgDn] Scroll  [q] Quit";
 constexpr std::string_view kCatalogueKeys =
@@ -165,6 +165,35 @@ void reader_frame(TuiState& state, std::size_t width, std::size_t height, Frame&
     frame.add(j < visible.size() ? " " + visible[j] : std::string(" "));
 }
 
+// `text` filled into lines of at most `width` characters, words kept whole where they fit.
+std::vector<std::string> fill(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t length = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    const std::size_t word_length = core::count_code_points(word);
+    if (length > 0 && length + 1 + word_length > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+      length = 0;
+    }
+    if (length > 0) {
+      line += ' ';
+      ++length;
+    }
+    line += word;
+    length += word_length;
+  }
+  if (length > 0) lines.push_back(std::move(line));
+  return lines;
+}
+
 }  // namespace
 
 namespace {
@@ -172,8 +201,8 @@ namespace {
 std::vector<std::string> frame_lines(TuiState& state, std::size_t width, std::size_t height,
                                      std::optional<std::string_view> profile,
                                      std::string_view energy_line, TextMeasure measure) {
-  width = std::max(width, kMinimumWidth);
-  height = std::max(height, kMinimumHeight);
+  width = std::max(width, kSmallestFrameWidth);
+  height = std::max(height, kSmallestFrameHeight);
   Frame frame(width, measure);
   frame.add(header(state, profile));
   switch (state.mode) {
@@ -213,13 +242,35 @@ std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::s
   return frame_lines(state, width, height, profile, energy_line, TextMeasure::Characters);
 }
 
+std::vector<std::string> render_too_small(std::size_t width, std::size_t height) {
+  width = std::max<std::size_t>(width, 1);
+  height = std::max<std::size_t>(height, 1);
+  Frame frame(width);
+  frame.add(kTooSmallTitle);
+  if (height == 1) return std::move(frame).take();
+  const std::string request = fmt::format("Make it at least {} columns wide and {} rows high.",
+                                          kSmallestFrameWidth, kSmallestFrameHeight);
+  const std::vector<std::string> body = fill(request, width > 1 ? width - 1 : 1);
+  for (std::size_t row = 0; row + 2 < height; ++row) {
+    if (row < body.size()) {
+      frame.add(" " + body[row]);
+    } else {
+      frame.blank();
+    }
+  }
+  frame.add(kTooSmallKeys);
+  return std::move(frame).take();
+}
+
 ScreenRows render_rows(TuiState& state, std::size_t columns, std::size_t rows,
                        std::optional<std::string_view> profile, std::string_view energy_line,
                        bool reverse_selection) {
+  const bool too_small = columns < kSmallestFrameWidth || rows < kSmallestFrameHeight;
   std::vector<std::string> lines =
-      frame_lines(state, columns, rows, profile, energy_line, TextMeasure::Columns);
+      too_small ? render_too_small(columns, rows)
+                : frame_lines(state, columns, rows, profile, energy_line, TextMeasure::Columns);
   const std::optional<std::size_t> selected =
-      reverse_selection ? selected_row(state, lines.size()) : std::nullopt;
+      reverse_selection && !too_small ? selected_row(state, lines.size()) : std::nullopt;
   ScreenRows out;
   out.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -228,7 +279,15 @@ ScreenRows render_rows(TuiState& state, std::size_t columns, std::size_t rows,
   return out;
 }
 
-std::string present_frame(const std::vector<std::string>& lines) {
+std::string present_frame(const std::vector<std::string>& lines, FrameStyle style) {
+  if (style == FrameStyle::Plain) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) out += '\n';
+      out += lines[i];
+    }
+    return out;
+  }
   std::size_t size = kCursorHome.size() + 2 * (kReverseVideo.size() + kNormalVideo.size());
   for (const auto& line : lines) size += line.size() + 1;
   std::string out;

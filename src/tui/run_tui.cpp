@@ -9,12 +9,14 @@
 #include "tui/live_backend.h"
 #include "tui/opening.h"
 #include "tui/render.h"
+#include "tui/screen.h"
 #include "tui/state.h"
 #include "tui/terminal.h"
 
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace omb_desktop::tui {
 
@@ -32,6 +34,20 @@ class SystemOpeners final : public Openers {
 };
 
 constexpr std::size_t kInputBufferSize = 32;
+
+// Puts back what was set on the terminal for the frames, however the browser ends.
+class OutputGuard {
+ public:
+  OutputGuard() : output_(begin_output()) {}
+  ~OutputGuard() { end_output(); }
+  OutputGuard(const OutputGuard&) = delete;
+  OutputGuard& operator=(const OutputGuard&) = delete;
+
+  [[nodiscard]] TerminalOutput output() const { return output_; }
+
+ private:
+  TerminalOutput output_;
+};
 
 }  // namespace
 
@@ -53,14 +69,24 @@ std::expected<void, TuiError> run_tui(config::DesktopConfig& settings,
   SystemOpeners openers;
   state.refresh(backend);
 
+  const OutputGuard guard;
   std::array<char, kInputBufferSize> buffer{};
   while (!state.quit) {
-    const std::string energy_line = state.show_energy ? sampler.status_line() : std::string();
-    const auto& profile = backend.client().profile();
-    const auto lines = render_lines(
-        state, kFrameWidth, kFrameHeight,
-        profile ? std::optional<std::string_view>(*profile) : std::nullopt, energy_line);
-    if (auto written = write_output(present_frame(lines)); !written) {
+    // The terminal is asked for its size before every frame, so a frame follows it
+    // from one key to the next.
+    const Screen screen = screen_for(terminal_size(), guard.output());
+    std::vector<std::string> lines;
+    if (screen.too_small) {
+      lines = render_too_small(screen.width, screen.height);
+    } else {
+      keep_selection_in_view(state, list_rows(screen.height));
+      const std::string energy_line = state.show_energy ? sampler.status_line() : std::string();
+      const auto& profile = backend.client().profile();
+      lines = render_lines(state, screen.width, screen.height,
+                           profile ? std::optional<std::string_view>(*profile) : std::nullopt,
+                           energy_line);
+    }
+    if (auto written = write_output(present_frame(lines, guard.output().style)); !written) {
       return std::unexpected(TuiError::terminal_output(written.error()));
     }
 
@@ -71,7 +97,8 @@ std::expected<void, TuiError> run_tui(config::DesktopConfig& settings,
     if (!key) continue;
 
     const std::optional<std::string> profile_before = backend.client().profile();
-    const SideEffect effect = apply_key(state, backend, *key);
+    const SideEffect effect = screen.too_small ? apply_key_too_small(state, *key)
+                                               : apply_key(state, backend, *key, screen.height);
 
     // A new profile choice is remembered for the next start; failing to save it does not
     // stop the browser.

@@ -1,5 +1,6 @@
 #include "tui/terminal.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,5 +27,19 @@ std::expected<void, std::error_code> write_output(std::string_view bytes) {
   }
   return {};
 }
+
+std::optional<TerminalSize> terminal_size() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  return TerminalSize{size.ws_col, size.ws_row};
+}
+
+// A POSIX terminal shows the escape sequences as they are, and a row that fills the last
+// column waits for the next character before it wraps.
+TerminalOutput begin_output() {
+  return TerminalOutput{};
+}
+
+void end_output() noexcept {}
 
 }  // namespace omb_desktop::tui

@@ -1,11 +1,14 @@
 #include "tui/terminal.h"
 
+#include "tui/console_mode.h"
 #include "tui/console_text.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <vector>
 
 namespace omb_desktop::tui {
 
@@ -57,6 +60,45 @@ std::expected<std::string, std::error_code> read_console_line(HANDLE console) {
   return console_input_bytes(units);
 }
 
+// The console output mode that begin_output changed, to be put back. `console` and
+// `previous` are written before the control handler is added and only read after, so
+// the handler's thread sees them whole.
+struct ChangedOutputMode {
+  HANDLE console = nullptr;
+  DWORD previous = 0;
+  std::atomic<bool> to_put_back{false};
+  bool handler_added = false;  // the browser's thread only
+};
+
+ChangedOutputMode& changed_output_mode() {
+  static ChangedOutputMode mode;
+  return mode;
+}
+
+// Puts the console's output mode back, once, whichever thread comes first.
+void put_output_mode_back() noexcept {
+  ChangedOutputMode& mode = changed_output_mode();
+  if (mode.to_put_back.exchange(false)) (void)::SetConsoleMode(mode.console, mode.previous);
+}
+
+// Runs on a thread of its own when the console is interrupted or closed. The mode goes
+// back first; then the next handler (in the end the system's) ends the program as it
+// would have without this one.
+BOOL WINAPI put_back_on_control_event(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      put_output_mode_back();
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 std::expected<std::size_t, std::error_code> read_input(std::span<char> buffer) {
@@ -91,7 +133,7 @@ std::expected<void, std::error_code> write_output(std::string_view bytes) {
   // Started without standard output: the frames go nowhere, as to the null device.
   if (is_missing(output)) return {};
   if (is_console(output)) {
-    // The console shows UTF-16 text whatever its code page, so its modes stay as they are.
+    // The console shows UTF-16 text whatever its code page.
     const std::u16string text = console_output_text(bytes);
     std::u16string_view rest = text;
     while (!rest.empty()) {
@@ -115,6 +157,54 @@ std::expected<void, std::error_code> write_output(std::string_view bytes) {
     bytes.remove_prefix(written);
   }
   return {};
+}
+
+std::optional<TerminalSize> terminal_size() {
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (is_missing(output)) return std::nullopt;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(output, &info)) return std::nullopt;
+  // The visible window, not the whole buffer behind it, which may be thousands of rows.
+  const auto columns = static_cast<long>(info.srWindow.Right) - info.srWindow.Left + 1;
+  const auto rows = static_cast<long>(info.srWindow.Bottom) - info.srWindow.Top + 1;
+  if (columns <= 0 || rows <= 0) return std::nullopt;
+  return TerminalSize{static_cast<std::size_t>(columns), static_cast<std::size_t>(rows)};
+}
+
+TerminalOutput begin_output() {
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  // A file or a pipe takes the bytes as they are.
+  if (is_missing(output) || !::GetConsoleMode(output, &mode)) return TerminalOutput{};
+  ChangedOutputMode& changed = changed_output_mode();
+  const std::vector<std::uint32_t> wanted = console_modes_to_try(mode);
+  if (changed.handler_added || wanted.empty()) return console_output(mode);
+  changed.console = output;
+  changed.previous = mode;
+  // The handler comes first, so that the mode is never changed without a way back. A
+  // console whose mode could not be put back on Ctrl+C is left as it is.
+  if (!::SetConsoleCtrlHandler(put_back_on_control_event, TRUE)) return console_output(mode);
+  changed.handler_added = true;
+  for (const std::uint32_t next : wanted) {
+    changed.to_put_back.store(true);
+    if (::SetConsoleMode(output, next)) {
+      DWORD now = next;
+      (void)::GetConsoleMode(output, &now);
+      return console_output(now);
+    }
+    changed.to_put_back.store(false);
+  }
+  // An old console that shows escape sequences as text: the frames are written plain.
+  return console_output(mode);
+}
+
+void end_output() noexcept {
+  ChangedOutputMode& changed = changed_output_mode();
+  put_output_mode_back();
+  if (changed.handler_added) {
+    (void)::SetConsoleCtrlHandler(put_back_on_control_event, FALSE);
+    changed.handler_added = false;
+  }
 }
 
 }  // namespace omb_desktop::tui

@@ -16,16 +16,17 @@ constexpr std::array<std::string_view, 4> kBrowserIds = {
     "org.chromium.Chromium",
 };
 
-bool given(const std::optional<std::string>& value) {
-  return value && !value->empty();
+// A folder named by the environment, when it is a full path (Flatpak is Linux's).
+std::optional<std::filesystem::path> folder(const std::optional<std::string>& value) {
+  auto given = core::absolute_path_value(core::Platform::Linux, value);
+  if (!given) return std::nullopt;
+  return core::path_from_native_bytes(*given);
 }
 
 std::optional<std::filesystem::path> user_installation(const FlatpakEnvironment& env) {
-  if (given(env.flatpak_user_dir)) return core::path_from_native_bytes(*env.flatpak_user_dir);
-  // Flatpak is Linux's: an absolute path starts with "/".
-  if (given(env.xdg_data_home) && env.xdg_data_home->front() == '/')
-    return core::path_from_native_bytes(*env.xdg_data_home) / "flatpak";
-  if (given(env.home)) return core::path_from_native_bytes(*env.home) / ".local/share/flatpak";
+  if (auto dir = folder(env.flatpak_user_dir)) return dir;
+  if (auto data_home = folder(env.xdg_data_home)) return *data_home / "flatpak";
+  if (auto home = folder(env.home)) return *home / ".local/share/flatpak";
   return std::nullopt;
 }
 
@@ -38,9 +39,8 @@ std::span<const std::string_view> flatpak_browser_ids() {
 std::vector<std::filesystem::path> flatpak_export_dirs(const FlatpakEnvironment& env) {
   std::vector<std::filesystem::path> dirs;
   if (auto user = user_installation(env)) dirs.push_back(*user / "exports/bin");
-  const std::filesystem::path system = given(env.flatpak_system_dir)
-                                           ? core::path_from_native_bytes(*env.flatpak_system_dir)
-                                           : std::filesystem::path("/var/lib/flatpak");
+  const std::filesystem::path system =
+      folder(env.flatpak_system_dir).value_or(std::filesystem::path("/var/lib/flatpak"));
   dirs.push_back(system / "exports/bin");
   return dirs;
 }

@@ -24,11 +24,11 @@ struct FlatpakEnvironment {
 };
 
 // The exports/bin folders to look in, the user's installation first (as `flatpak run`
-// prefers it), then the system's:
-//   user:   $FLATPAK_USER_DIR when set and not empty, else $XDG_DATA_HOME/flatpak when that
-//           is absolute, else $HOME/.local/share/flatpak when HOME is set and not empty,
-//           else none;
-//   system: $FLATPAK_SYSTEM_DIR when set and not empty, else /var/lib/flatpak.
+// prefers it), then the system's. A value counts only when it is a full path
+// (core::absolute_path_value); an empty or relative one is as if unset:
+//   user:   $FLATPAK_USER_DIR, else $XDG_DATA_HOME/flatpak, else
+//           $HOME/.local/share/flatpak, else none;
+//   system: $FLATPAK_SYSTEM_DIR, else /var/lib/flatpak.
 [[nodiscard]] std::vector<std::filesystem::path> flatpak_export_dirs(const FlatpakEnvironment& env);
 
 // The same from this process's environment.

@@ -27,8 +27,7 @@ LauncherHost current_host() {
   LauncherHost host;
   host.platform = core::Platform::MacOS;
   host.path_env = core::environment_variable("PATH");
-  if (auto shell = core::environment_variable("OMB_DESKTOP_SHELL"); shell && !shell->empty())
-    host.desktop_shell = *shell;
+  if (auto shell = core::environment_path("OMB_DESKTOP_SHELL")) host.desktop_shell = *shell;
   host.executable = executable_path();
   return host;
 }

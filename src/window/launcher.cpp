@@ -58,6 +58,16 @@ std::vector<Candidate> candidates(const config::DesktopConfig& settings, const L
   return out;
 }
 
+// The default-browser opener on `address`. It opens whatever it is handed, a local file
+// or another program's scheme included: like the terminal browser's opener, it gets web
+// addresses only, as the URL parser writes them out.
+std::expected<WindowCommand, WindowError> default_browser(Platform platform,
+                                                          const std::string& address) {
+  auto checked = process::web_address(address);
+  if (!checked) return std::unexpected(WindowError::from_process(std::move(checked.error())));
+  return process::browser_opener_command(platform, *checked);
+}
+
 }  // namespace
 
 void apply_launch_overrides(config::DesktopConfig& settings, const LaunchOptions& options) {
@@ -179,8 +189,13 @@ std::expected<WindowCommand, WindowError> resolve_window_command(
   const bool linux_host = host.platform == Platform::Linux;
 
   for (Candidate& candidate : candidates(settings, host)) {
-    if (!process::find_in_path(candidate.program, host.platform, host.path_env, host.is_file))
-      continue;
+    const auto found =
+        process::find_in_path(candidate.program, host.platform, host.path_env, host.is_file);
+    if (!found) continue;
+    // A batch file is never the window: the command interpreter would read the launch
+    // address as commands.
+    if (process::is_batch_file(host.platform, core::native_bytes(*found)))
+      return std::unexpected(WindowError::batch_launcher(std::move(candidate.program)));
     WindowCommand command{
         .program = std::move(candidate.program), .args = {}, .wait_for_exit = true};
     command.args = candidate.kind == LauncherKind::DesktopShell
@@ -189,11 +204,11 @@ std::expected<WindowCommand, WindowError> resolve_window_command(
                                              linux_host && host.vaapi, linux_host && host.wayland);
     return command;
   }
-  if (host.platform == Platform::Windows) return process::interpreter_start_command(*address);
+  if (host.platform == Platform::Windows) return default_browser(host.platform, *address);
   if (host.platform == Platform::Linux) {
-    WindowCommand opener = process::browser_opener_command(Platform::Linux, *address);
+    const WindowCommand opener = process::browser_opener_command(Platform::Linux, *address);
     if (process::find_in_path(opener.program, host.platform, host.path_env, host.is_file))
-      return opener;
+      return default_browser(host.platform, *address);
   }
   return std::unexpected(WindowError::no_launcher_found(launcher_install_advice(host.platform)));
 }

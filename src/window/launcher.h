@@ -25,7 +25,7 @@ void apply_launch_overrides(config::DesktopConfig& settings, const LaunchOptions
 struct LauncherHost {
   core::Platform platform = core::Platform::Linux;
   std::optional<std::string> path_env;  // PATH, absent when unset
-  process::FileTest is_file = process::exists_as_file;
+  process::FileTest is_file = process::is_program_file;
   bool vaapi = false;    // Linux: a DRM render node exists, so hardware video decoding may work
   bool wayland = false;  // Linux: the session runs under Wayland
   // Linux: the exports/bin folders of the Flatpak installations, searched after PATH.
@@ -52,7 +52,7 @@ struct LauncherHost {
 [[nodiscard]] std::optional<std::filesystem::path> find_macos_desktop_shell(
     const std::optional<std::filesystem::path>& explicit_path,
     const std::optional<std::filesystem::path>& executable,
-    const process::FileTest& is_file = process::exists_as_file);
+    const process::FileTest& is_file = process::is_program_file);
 
 // The desktop shell's arguments: the address, the window size and the profile folder,
 // written like the browser's first switches.
@@ -73,7 +73,10 @@ struct LauncherHost {
 // the platform's fixed list and, on Linux, the same browsers installed as Flatpaks. When
 // none is installed, Windows falls back to the default browser through the command
 // interpreter and Linux through xdg-open (not waited for: the site opens as an ordinary
-// browser tab); otherwise it is NoLauncherFound.
+// browser tab); otherwise it is NoLauncherFound. On Windows a candidate found as a batch
+// file (process::is_batch_file) ends the search with BatchLauncher. The default browser
+// gets http and https addresses only: any other (a file: address, say) is the Process
+// error NotWebAddress, as in process::open_in_browser.
 [[nodiscard]] std::expected<WindowCommand, WindowError> resolve_window_command(
     const config::DesktopConfig& settings, const LaunchOptions& options, const LauncherHost& host);
 

@@ -11,16 +11,28 @@ namespace {
 class LockCategory final : public std::error_category {
  public:
   [[nodiscard]] const char* name() const noexcept override { return "single-instance lock"; }
-  [[nodiscard]] std::string message(int /*condition*/) const override {
+  [[nodiscard]] std::string message(int condition) const override {
+    if (condition == kOtherLinks) return "the lock file has other links";
     return "the lock file belongs to another user";
   }
+
+  static constexpr int kAnotherUser = 1;
+  static constexpr int kOtherLinks = 2;
 };
+
+const LockCategory& lock_category() {
+  static const LockCategory category;
+  return category;
+}
 
 }  // namespace
 
 std::error_code lock_of_another_user() {
-  static const LockCategory category;
-  return {1, category};
+  return {LockCategory::kAnotherUser, lock_category()};
+}
+
+std::error_code lock_with_other_links() {
+  return {LockCategory::kOtherLinks, lock_category()};
 }
 
 std::filesystem::path default_lock_path_with(

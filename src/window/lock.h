@@ -19,7 +19,9 @@ namespace omb_desktop::window {
     std::uint32_t user_id);
 
 // The lock file path for this user, from XDG_RUNTIME_DIR, the temporary folder and the
-// user id.
+// user id. Folders named by the environment count only as full paths
+// (core::environment_path): POSIX takes the temporary folder from TMPDIR, else /tmp;
+// Windows from TMP, TEMP or USERPROFILE, else the Windows folder's Temp.
 [[nodiscard]] std::filesystem::path default_lock_path();
 
 // The cause of the Lock error for a lock file that belongs to another user: in a shared
@@ -27,12 +29,18 @@ namespace omb_desktop::window {
 // user's window from ever opening.
 [[nodiscard]] std::error_code lock_of_another_user();
 
+// The cause of the Lock error for a lock file with more than one link: a hard link planted
+// at the lock path (in a shared temporary folder) would have another file of the user's
+// truncated and overwritten.
+[[nodiscard]] std::error_code lock_with_other_links();
+
 class SingleInstanceLock {
  public:
   // Opens (creating it and its folder when needed) the lock file, never through a
   // symbolic link, locks it, and writes this process's id into it. Another live holder
   // is AlreadyRunning; a file left by an earlier run is simply taken over. A file that
-  // another user owns is refused (Lock, lock_of_another_user) before it is locked.
+  // another user owns (Lock, lock_of_another_user) or that has other links (Lock,
+  // lock_with_other_links) is refused before it is locked.
   [[nodiscard]] static std::expected<SingleInstanceLock, WindowError> acquire(
       const std::filesystem::path& path);
 
@@ -46,7 +54,8 @@ class SingleInstanceLock {
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
  private:
-  SingleInstanceLock(std::filesystem::path path, std::intptr_t handle) : path_(std::move(path)), handle_(handle) {}
+  SingleInstanceLock(std::filesystem::path path, std::intptr_t handle)
+      : path_(std::move(path)), handle_(handle) {}
   void close() noexcept;
 
   std::filesystem::path path_;

@@ -17,12 +17,9 @@ namespace omb_desktop::window {
 
 std::filesystem::path default_lock_path() {
   std::optional<std::filesystem::path> runtime_dir;
-  if (auto value = core::environment_variable("XDG_RUNTIME_DIR"); value && !value->empty()) {
-    runtime_dir = std::move(*value);
-  }
-  std::error_code ec;
-  std::filesystem::path temp_dir = std::filesystem::temp_directory_path(ec);
-  if (ec) temp_dir = "/tmp";
+  if (auto value = core::environment_path("XDG_RUNTIME_DIR")) runtime_dir = std::move(*value);
+  // The temporary folder: TMPDIR when it is a full path, else /tmp.
+  const std::filesystem::path temp_dir = core::environment_path("TMPDIR").value_or("/tmp");
   return default_lock_path_with(runtime_dir, temp_dir, static_cast<std::uint32_t>(::getuid()));
 }
 
@@ -56,6 +53,12 @@ std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(
   if (status.st_uid != ::geteuid()) {
     ::close(fd);
     return std::unexpected(WindowError::lock(path, lock_of_another_user()));
+  }
+  // Nor is a file with other names: the truncation and the write below would reach another
+  // file of the user's through a hard link planted at the path.
+  if (status.st_nlink > 1) {
+    ::close(fd);
+    return std::unexpected(WindowError::lock(path, lock_with_other_links()));
   }
 
   // The exclusion: an exclusive lock on the open file, held until the file is closed.

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -17,18 +18,27 @@ std::error_code last_win32_error() {
   return {static_cast<int>(::GetLastError()), std::system_category()};
 }
 
+// The temporary folder the system would name (GetTempPath reads TMP, TEMP, USERPROFILE),
+// taking only full paths from the environment; else Temp in the Windows folder.
+std::filesystem::path temporary_folder() {
+  for (const char* name : {"TMP", "TEMP", "USERPROFILE"}) {
+    if (auto value = core::environment_path(name)) return core::path_from_native_bytes(*value);
+  }
+  std::array<wchar_t, MAX_PATH + 1> buffer{};
+  const UINT length = ::GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
+  if (length == 0 || length >= buffer.size()) return R"(C:\Windows\Temp)";
+  return std::filesystem::path(std::wstring(buffer.data(), length)) / "Temp";
+}
+
 }  // namespace
 
 std::filesystem::path default_lock_path() {
   std::optional<std::filesystem::path> runtime_dir;
-  if (auto value = core::environment_variable("XDG_RUNTIME_DIR"); value && !value->empty()) {
+  if (auto value = core::environment_path("XDG_RUNTIME_DIR")) {
     runtime_dir = core::path_from_native_bytes(*value);
   }
-  std::error_code ec;
-  std::filesystem::path temp_dir = std::filesystem::temp_directory_path(ec);
-  if (ec) temp_dir = ".";
   // Windows has no user number to put into the name.
-  return default_lock_path_with(runtime_dir, temp_dir, 0);
+  return default_lock_path_with(runtime_dir, temporary_folder(), 0);
 }
 
 std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(
@@ -58,6 +68,8 @@ std::expected<SingleInstanceLock, WindowError> SingleInstanceLock::acquire(
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     return fail({ERROR_CANT_ACCESS_FILE, std::system_category()});
   }
+  // Nor is a file with other names, which the truncation and the write would reach.
+  if (info.nNumberOfLinks > 1) return fail(lock_with_other_links());
 
   // The exclusion: a lock on a byte far past the content, so the content itself stays
   // readable; the system drops it when the handle closes or the holder dies.

@@ -57,6 +57,12 @@ WindowError WindowError::launcher_signalled(std::string program, int signal) {
   return e;
 }
 
+WindowError WindowError::batch_launcher(std::string program) {
+  WindowError e{.kind = Kind::BatchLauncher};
+  e.program = std::move(program);
+  return e;
+}
+
 std::string WindowError::message() const {
   switch (kind) {
     case Kind::Config:
@@ -77,6 +83,11 @@ std::string WindowError::message() const {
       return fmt::format("'{}' exited with status {}", program, status);
     case Kind::LauncherSignalled:
       return fmt::format("'{}' was ended by signal {}", program, status);
+    case Kind::BatchLauncher:
+      return fmt::format(
+          "refusing to start '{}' as the window: a batch file would run through the command "
+          "interpreter",
+          program);
   }
   return {};
 }
@@ -96,6 +107,7 @@ std::vector<std::string> WindowError::causes() const {
     case Kind::NoGraphicalSession:
     case Kind::LauncherExited:
     case Kind::LauncherSignalled:
+    case Kind::BatchLauncher:
       return {};
   }
   return {};

@@ -21,6 +21,7 @@ struct WindowError {
     NoGraphicalSession,  // Linux: no display server to open a window on
     LauncherExited,      // the window's program ended with a failure status
     LauncherSignalled,   // the window's program was ended by a signal
+    BatchLauncher,       // Windows: the launcher found is a batch file, never started
   };
 
   Kind kind;
@@ -28,7 +29,8 @@ struct WindowError {
   std::filesystem::path path{};  // AlreadyRunning, Lock: the lock file
   std::string advice{};          // NoLauncherFound: what to install (its cause), or empty
   process::ProcessError process{};  // Process
-  std::string program{};            // LauncherExited, LauncherSignalled: the program as written
+  std::string program{};            // LauncherExited, LauncherSignalled, BatchLauncher: the
+                                    // program as written
   std::error_code os_error{};       // Lock
   int status = 0;                // LauncherExited: the exit status; LauncherSignalled: the signal
 
@@ -40,6 +42,7 @@ struct WindowError {
   [[nodiscard]] static WindowError no_graphical_session();
   [[nodiscard]] static WindowError launcher_exited(std::string program, int exit_status);
   [[nodiscard]] static WindowError launcher_signalled(std::string program, int signal);
+  [[nodiscard]] static WindowError batch_launcher(std::string program);
 
   // A start failure reads as the process error's own message, with its causes.
   [[nodiscard]] std::string message() const;

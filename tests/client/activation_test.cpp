@@ -66,7 +66,8 @@ TEST(Activation, DecisionTable) {
     return i;
   };
   const std::vector<Case> cases = {
-      {"no rights, safe stream", with(item(false), [](auto& i) { i.stream_url = "https://s/a.m3u8"; }),
+      {"no rights, safe stream",
+       with(item(false), [](auto& i) { i.stream_url = "https://s/a.m3u8"; }),
        OpenInBrowser{page, kLeftTo}},
       {"no rights, own note", with(item(false, "Only on the site."), [](auto&) {}),
        OpenInBrowser{page, "Only on the site."}},
@@ -80,6 +81,17 @@ TEST(Activation, DecisionTable) {
       {"http stream on the base",
        with(item(true), [](auto& i) { i.stream_url = "http://localhost:8080/a.m3u8"; }),
        PlayStream{"http://localhost:8080/a.m3u8", page}},
+      // What is played or read is the address as the parser read it when it was tested:
+      // a player reading the raw text could find evil.example as its host.
+      {"stream as tested",
+       with(item(true),
+            [](auto& i) { i.stream_url = R"(http://localhost:8080\@evil.example/x.m3u8)"; }),
+       PlayStream{"http://localhost:8080/@evil.example/x.m3u8", page}},
+      {"https stream written out",
+       with(item(true), [](auto& i) { i.stream_url = "HTTPS://S:443/a b.m3u8"; }),
+       PlayStream{"https://s/a%20b.m3u8", page}},
+      {"text as tested", with(item(true), [](auto& i) { i.text_url = R"(https://t\84.txt)"; }),
+       ReadText{"gutenberg", "x", "https://t/84.txt", false}},
       {"relative stream", with(item(true), [](auto& i) { i.stream_url = "/live/x.m3u8"; }),
        OpenInBrowser{page, kOpensOn}},
       {"empty stream", with(item(true), [](auto& i) { i.stream_url = ""; }),
@@ -87,22 +99,39 @@ TEST(Activation, DecisionTable) {
       {"gutenberg text", with(item(true), [](auto& i) { i.text_url = "https://t/84.txt"; }),
        ReadText{"gutenberg", "x", "https://t/84.txt", false}},
       {"standard ebooks text",
-       with(item(true), [](auto& i) { i.text_url = "https://se/b.html"; i.text_is_html = true; }),
+       with(item(true),
+            [](auto& i) {
+              i.text_url = "https://se/b.html";
+              i.text_is_html = true;
+            }),
        ReadText{"standard-ebooks", "x", "https://se/b.html", true}},
-      {"standard ebooks without text",
-       with(item(true), [](auto& i) { i.text_is_html = true; }), OpenInBrowser{page, kOpensOn}},
-      {"relative text", with(item(true), [](auto& i) { i.text_url = "/api/books/gutenberg/1/text"; }),
+      {"standard ebooks without text", with(item(true), [](auto& i) { i.text_is_html = true; }),
+       OpenInBrowser{page, kOpensOn}},
+      {"relative text",
+       with(item(true), [](auto& i) { i.text_url = "/api/books/gutenberg/1/text"; }),
        OpenInBrowser{page, kOpensOn}},
       {"text wins over stream",
-       with(item(true), [](auto& i) { i.text_url = "https://t/1.txt"; i.stream_url = "https://s/1"; }),
+       with(item(true),
+            [](auto& i) {
+              i.text_url = "https://t/1.txt";
+              i.stream_url = "https://s/1";
+            }),
        ReadText{"gutenberg", "x", "https://t/1.txt", false}},
       {"unsafe text falls to stream",
-       with(item(true), [](auto& i) { i.text_url = "http://t/1.txt"; i.stream_url = "https://s/1"; }),
+       with(item(true),
+            [](auto& i) {
+              i.text_url = "http://t/1.txt";
+              i.stream_url = "https://s/1";
+            }),
        PlayStream{"https://s/1", page}},
-      {"no rights, safe text",
-       with(item(false), [](auto& i) { i.text_url = "https://t/1.txt"; }), OpenInBrowser{page, kLeftTo}},
+      {"no rights, safe text", with(item(false), [](auto& i) { i.text_url = "https://t/1.txt"; }),
+       OpenInBrowser{page, kLeftTo}},
       {"basis and reason play no part",
-       with(item(false), [](auto& i) { i.in_app.basis = "public-domain"; i.in_app.reason = "ok"; }),
+       with(item(false),
+            [](auto& i) {
+              i.in_app.basis = "public-domain";
+              i.in_app.reason = "ok";
+            }),
        OpenInBrowser{page, kLeftTo}},
   };
   for (const auto& c : cases) {

@@ -19,7 +19,17 @@ TEST(Paths, DefaultConfigPathRules) {
   const Case cases[] = {
       {Platform::Windows, nullopt, "C:\\Users\\a\\AppData\\Roaming", nullopt, "C:\\Users\\b",
        "C:\\Users\\a\\AppData\\Roaming\\Ombrevale\\desktop.json"},
-      {Platform::Windows, "/xdg", "", "/home/a", "C:\\Users\\b", "Ombrevale\\desktop.json"},
+      // An empty or relative folder counts as unset.
+      {Platform::Windows, "/xdg", "", "/home/a", "C:\\Users\\b",
+       "C:\\Users\\b\\AppData\\Roaming\\Ombrevale\\desktop.json"},
+      {Platform::Windows, nullopt, "AppData", nullopt, "\\\\server\\b",
+       "\\\\server\\b\\AppData\\Roaming\\Ombrevale\\desktop.json"},
+      {Platform::Windows, nullopt, "\\AppData", nullopt, "C:Users",
+       ".\\AppData\\Roaming\\Ombrevale\\desktop.json"},
+      {Platform::Linux, nullopt, nullopt, "home/a", nullopt, "./.config/ombrevale/desktop.json"},
+      {Platform::Linux, "xdg", nullopt, "", nullopt, "./.config/ombrevale/desktop.json"},
+      {Platform::MacOS, nullopt, nullopt, "Users/a", nullopt,
+       "./Library/Application Support/Ombrevale/desktop.json"},
       {Platform::Windows, nullopt, nullopt, "/home/a", "C:\\Users\\b",
        "C:\\Users\\b\\AppData\\Roaming\\Ombrevale\\desktop.json"},
       {Platform::Windows, nullopt, nullopt, nullopt, nullopt,
@@ -35,7 +45,8 @@ TEST(Paths, DefaultConfigPathRules) {
        "/Users/a/Library/Application Support/Ombrevale/desktop.json"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(core::native_bytes(default_config_path_with(c.platform, c.xdg, c.appdata, c.home, c.userprofile)),
+    EXPECT_EQ(core::native_bytes(
+                  default_config_path_with(c.platform, c.xdg, c.appdata, c.home, c.userprofile)),
               core::native_bytes(core::path_from_native_bytes(c.expected)));
   }
 }

@@ -13,12 +13,14 @@ namespace {
 
 using testing::ScopedEnv;
 
-std::wstring wide(std::u16string_view text) { return {text.begin(), text.end()}; }
+std::wstring wide(std::u16string_view text) {
+  return {text.begin(), text.end()};
+}
 
 // The settings live under %APPDATA% as Windows hands it over: any UTF-16 string, kept
-// exactly (here with a non-ASCII letter and an unpaired surrogate), and %APPDATA% wins
-// even when empty; without it %USERPROFILE%\AppData\Roaming, and HOME and
-// XDG_CONFIG_HOME play no part.
+// exactly (here with a non-ASCII letter and an unpaired surrogate); without it (or with an
+// empty or relative one) %USERPROFILE%\AppData\Roaming, and HOME and XDG_CONFIG_HOME
+// play no part.
 TEST(Paths, WindowsSettingsLiveUnderAppData) {
   const ScopedEnv xdg("XDG_CONFIG_HOME", "C:\\xdg");
   const ScopedEnv home("HOME", "C:\\home");
@@ -28,16 +30,26 @@ TEST(Paths, WindowsSettingsLiveUnderAppData) {
     EXPECT_EQ(default_config_path().native(), wide(odd + u"\\Ombrevale\\desktop.json"));
   }
   {
-    const ScopedEnv appdata("APPDATA", "");
-    EXPECT_EQ(default_config_path().native(), L"Ombrevale\\desktop.json");
+    // An empty or relative %APPDATA% counts as unset: never a folder under the current one.
+    const ScopedEnv profile("USERPROFILE", "C:\\Users\\b");
+    for (const char* value : {"", "Roaming", "\\Roaming", "C:Roaming"}) {
+      const ScopedEnv appdata("APPDATA", value);
+      EXPECT_EQ(default_config_path().native(),
+                L"C:\\Users\\b\\AppData\\Roaming\\Ombrevale\\desktop.json")
+          << value;
+    }
   }
   const ScopedEnv appdata("APPDATA", std::nullopt);
   {
     const ScopedEnv profile("USERPROFILE", "C:\\Users\\b");
-    EXPECT_EQ(default_config_path().native(), L"C:\\Users\\b\\AppData\\Roaming\\Ombrevale\\desktop.json");
+    EXPECT_EQ(default_config_path().native(),
+              L"C:\\Users\\b\\AppData\\Roaming\\Ombrevale\\desktop.json");
   }
-  const ScopedEnv profile("USERPROFILE", std::nullopt);
-  EXPECT_EQ(default_config_path().native(), L".\\AppData\\Roaming\\Ombrevale\\desktop.json");
+  for (const std::optional<std::string>& value :
+       {std::optional<std::string>(), std::optional<std::string>("b")}) {
+    const ScopedEnv profile("USERPROFILE", value);
+    EXPECT_EQ(default_config_path().native(), L".\\AppData\\Roaming\\Ombrevale\\desktop.json");
+  }
 }
 
 }  // namespace

@@ -97,23 +97,63 @@ TEST(FindInPath, UnsetSearchPathFindsOnlyNamesThatStandAlone) {
   EXPECT_EQ(find(fs, "/usr/bin/chromium", Platform::Linux, std::nullopt), "/usr/bin/chromium");
 }
 
-TEST(FindInPath, PosixSearchPathEmptyEntriesAndNoSuffix) {
-  // An empty entry, at either end or in the middle, is the current folder.
-  FakeFiles fs{{"./mpv", "/opt/bin/vlc"}, {}};
-  EXPECT_EQ(find(fs, "mpv", Platform::Linux, "/usr/bin::/opt/bin"), "./mpv");
-  EXPECT_EQ(fs.asked, (std::vector<std::string>{"/usr/bin/mpv", "./mpv"}));
-  fs.asked.clear();
-  EXPECT_EQ(find(fs, "vlc", Platform::MacOS, ":/opt/bin/"), "/opt/bin/vlc");
-  EXPECT_EQ(fs.asked, (std::vector<std::string>{"./vlc", "/opt/bin/vlc"}));
+TEST(FindInPath, PosixSearchPathAndNoSuffix) {
+  FakeFiles fs{{"/opt/bin/vlc"}, {}};
+  EXPECT_EQ(find(fs, "vlc", Platform::MacOS, "/usr/bin:/opt/bin/"), "/opt/bin/vlc");
+  EXPECT_EQ(fs.asked, (std::vector<std::string>{"/usr/bin/vlc", "/opt/bin/vlc"}));
   fs.asked.clear();
   // No ".exe" outside Windows, and quotes are plain characters.
-  EXPECT_EQ(find(fs, "iina", Platform::Linux, "\"/a\";/b"), std::nullopt);
-  EXPECT_EQ(fs.asked, (std::vector<std::string>{"\"/a\";/b/iina"}));
+  EXPECT_EQ(find(fs, "iina", Platform::Linux, "/\"a\";/b"), std::nullopt);
+  EXPECT_EQ(fs.asked, (std::vector<std::string>{"/\"a\";/b/iina"}));
   // A backslash is an ordinary character; a slash makes the name stand by itself.
   fs.asked.clear();
   EXPECT_EQ(find(fs, R"(a\b)", Platform::Linux, "/x"), std::nullopt);
   EXPECT_EQ(find(fs, "bin/vlc", Platform::Linux, "/opt"), std::nullopt);
   EXPECT_EQ(fs.asked, (std::vector<std::string>{R"(/x/a\b)", "bin/vlc"}));
+}
+
+// An empty or relative entry would be the current folder, or a folder under it, wherever
+// the program happens to be started: such entries are never searched, on any platform.
+TEST(FindInPath, OnlyFullPathEntriesAreSearched) {
+  struct Case {
+    Platform platform;
+    std::string path;
+    std::set<std::string> files;
+    std::optional<std::string> found;
+    std::vector<std::string> asked;
+  };
+  const std::set<std::string> windows_files = {"mpv",
+                                               "mpv.exe",
+                                               R"(.\mpv.exe)",
+                                               R"(tools\mpv.exe)",
+                                               R"(\Root\mpv.exe)",
+                                               R"(C:rel\mpv.exe)",
+                                               R"(C:\Bin\mpv.exe)"};
+  const std::set<std::string> posix_files = {"mpv", "./mpv", "bin/mpv", "/opt/bin/mpv"};
+  const std::vector<Case> cases = {
+      {Platform::Windows,
+       R"(;.;tools;"";\Root;C:rel;C:\Bin)",
+       windows_files,
+       R"(C:\Bin\mpv.exe)",
+       {R"(C:\Bin\mpv)", R"(C:\Bin\mpv.exe)"}},
+      {Platform::Windows,
+       R"(C:\Bin;)",
+       {"mpv.exe"},
+       std::nullopt,
+       {R"(C:\Bin\mpv)", R"(C:\Bin\mpv.exe)"}},
+      {Platform::Windows, ";;", windows_files, std::nullopt, {}},
+      {Platform::Windows, "", windows_files, std::nullopt, {}},
+      {Platform::Linux, "::.:bin:/opt/bin", posix_files, "/opt/bin/mpv", {"/opt/bin/mpv"}},
+      {Platform::Linux, "/usr/bin:", posix_files, std::nullopt, {"/usr/bin/mpv"}},
+      {Platform::MacOS, ".", posix_files, std::nullopt, {}},
+      {Platform::Linux, "", posix_files, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    FakeFiles fs{c.files, {}};
+    EXPECT_EQ(find(fs, "mpv", c.platform, c.path), c.found);
+    EXPECT_EQ(fs.asked, c.asked);
+  }
 }
 
 }  // namespace

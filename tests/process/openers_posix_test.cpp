@@ -105,18 +105,49 @@ TEST(SpawnLocalMediaPlayer, NoPlayerIsFalseAndAPlayerThatCannotStartIsSpawn) {
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(*none);
   }
-  // Found on PATH (it is a file) but not runnable: the error names it, no other is tried.
+  // A file that cannot be executed is no player: the next one plays.
   testing::write_file(fakes.bin() / "mpv", "not a program");
   fakes.add_recorder("vlc");
   ScopedEnv path("PATH", fakes.bin().string());
+  auto played = spawn_local_media_player("https://cdn.example.org/a.mp4");
+  ASSERT_TRUE(played.has_value()) << played.error().message();
+  EXPECT_TRUE(*played);
+  EXPECT_EQ(fakes.wait_for_runs("vlc", 1, 10s).size(), 1u);
+
+  // Found on PATH (an executable file) but not runnable: the error names it, no other is
+  // tried.
+  std::filesystem::permissions(fakes.bin() / "mpv", std::filesystem::perms::owner_all);
   auto failed = spawn_local_media_player("https://cdn.example.org/a.mp4");
   ASSERT_FALSE(failed.has_value());
   EXPECT_EQ(failed.error().kind, ProcessError::Kind::Spawn);
-  const std::string reason = std::error_code(EACCES, std::system_category()).message();
+  const std::string reason = std::error_code(ENOEXEC, std::system_category()).message();
   EXPECT_EQ(failed.error().message(), "failed to start 'mpv': " + reason);
   EXPECT_EQ(failed.error().causes(), (std::vector<std::string>{reason}));
   ASSERT_TRUE(spawned.wait_until_all_ended(10s));
-  EXPECT_TRUE(fakes.runs("vlc").empty());
+  EXPECT_EQ(fakes.runs("vlc").size(), 1u);
+}
+
+// The player gets the address as this program's parser read it: with the raw text a
+// player's own parser could take evil.example for the host.
+TEST(SpawnLocalMediaPlayer, ThePlayerGetsTheAddressAsItWasParsed) {
+  const testing::Descendants spawned;
+  FakePrograms fakes;
+  fakes.add_recorder("iina");
+  ScopedEnv path("PATH", fakes.bin().string());
+  for (const char* stream :
+       {R"(http://127.0.0.1:8080\@evil.example/x.m3u8)", "HTTP://127.0.0.1:8080/a b.m3u8#x"}) {
+    auto started = spawn_local_media_player(stream);
+    ASSERT_TRUE(started.has_value()) << started.error().message();
+    EXPECT_TRUE(*started);
+  }
+  auto refused = spawn_local_media_player("/local/file.m3u8");
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().message(), "refusing to open '/local/file.m3u8': not a web address");
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
+  const auto runs = fakes.runs("iina");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].args, std::vector<std::string>{"http://127.0.0.1:8080/@evil.example/x.m3u8"});
+  EXPECT_EQ(runs[1].args, std::vector<std::string>{"http://127.0.0.1:8080/a%20b.m3u8#x"});
 }
 
 TEST(OpenInBrowser, HandsWebAddressesToXdgOpenAndRefusesEverythingElse) {

@@ -102,5 +102,46 @@ TEST(StartChild, ANulInTheProgramOrAnArgumentIsRefused) {
   EXPECT_TRUE(fakes.runs("prog").empty());
 }
 
+// A program planted in the current folder never stands in for the one on PATH, whatever
+// empty or relative entries PATH holds: the system's own search would take those from the
+// current folder.
+TEST(StartChild, NeverRunsAProgramFromTheCurrentFolder) {
+  const testing::Descendants spawned;
+  FakePrograms fakes;
+  FakePrograms planted;
+  fakes.add_recorder("mpv");
+  planted.add_recorder("mpv");
+  planted.add_recorder("vlc");
+  const std::string bin = fakes.bin().string();
+  const std::vector<std::string> paths = {":" + bin, ".:" + bin, "../bin:" + bin};
+  struct InFolder {
+    std::filesystem::path before = std::filesystem::current_path();
+    explicit InFolder(const std::filesystem::path& dir) { std::filesystem::current_path(dir); }
+    ~InFolder() { std::filesystem::current_path(before); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+  };
+  std::optional<InFolder> in_planted(std::in_place, planted.bin());
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const testing::ScopedEnv env("PATH", path);
+    auto child = start_child("mpv", {"x"});
+    if (child) {
+      (void)wait_for_child(*child);
+    } else {
+      ADD_FAILURE() << child.error().message();
+    }
+    // Only the planted one has this name: nothing is found.
+    auto missing = start_detached("vlc", {});
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().os_error, std::error_code(ENOENT, std::system_category()));
+  }
+  in_planted.reset();
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
+  EXPECT_EQ(fakes.runs("mpv").size(), paths.size());
+  EXPECT_TRUE(planted.runs("mpv").empty());
+  EXPECT_TRUE(planted.runs("vlc").empty());
+}
+
 }  // namespace
 }  // namespace omb_desktop::process

@@ -171,6 +171,103 @@ TEST(StartChildWindows, WhatCannotStartIsSpawnNamingTheProgram) {
   EXPECT_TRUE(fakes.runs("prog").empty());
 }
 
+// A program planted in the current folder never stands in for the one on PATH, whatever
+// empty or relative entries PATH holds.
+TEST(StartChildWindows, NeverRunsAProgramFromTheCurrentFolder) {
+  const testing::Descendants spawned;
+  FakePrograms fakes;
+  FakePrograms planted;
+  fakes.add_recorder("mpv");
+  planted.add_recorder("mpv");
+  planted.add_recorder("vlc");
+  const std::string bin = core::native_bytes(fakes.bin());
+  const std::vector<std::string> paths = {";" + bin, ".;" + bin, R"(..\bin;)" + bin,
+                                          R"(;;"";)" + bin};
+  struct InFolder {
+    std::filesystem::path before = std::filesystem::current_path();
+    explicit InFolder(const std::filesystem::path& dir) { std::filesystem::current_path(dir); }
+    ~InFolder() { std::filesystem::current_path(before); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+  };
+  std::optional<InFolder> in_planted(std::in_place, planted.bin());
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const ScopedEnv env("PATH", path);
+    auto child = start_child("mpv", {"x"});
+    if (child) {
+      (void)wait_for_child(*child);
+    } else {
+      ADD_FAILURE() << child.error().message();
+    }
+    // Only the planted one has this name: nothing is found.
+    auto missing = start_detached("vlc", {});
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().os_error,
+              std::error_code(ERROR_FILE_NOT_FOUND, std::system_category()));
+  }
+  in_planted.reset();
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
+  EXPECT_EQ(fakes.runs("mpv").size(), paths.size());
+  EXPECT_TRUE(planted.runs("mpv").empty());
+  EXPECT_TRUE(planted.runs("vlc").empty());
+}
+
+// Runs `bat` through the system's interpreter and waits for it: what the system would do
+// if it were started as a program.
+void run_through_interpreter(const std::filesystem::path& bat) {
+  wchar_t system[MAX_PATH + 1] = {};
+  ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+  const std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
+  std::wstring line = L"cmd /d /c \"" + bat.wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(::CreateProcessW(cmd.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                               nullptr, nullptr, &startup, &info));
+  ::WaitForSingleObject(info.hProcess, INFINITE);
+  ::CloseHandle(info.hProcess);
+  ::CloseHandle(info.hThread);
+}
+
+// A batch file runs through the command interpreter, which reads the whole command line as
+// commands: it is never started, whether named by its path or found on PATH.
+TEST(StartChildWindows, BatchFilesAreNeverStarted) {
+  const testing::Descendants spawned;
+  TempDir dir;
+  FakePrograms fakes;
+  const std::filesystem::path marker = dir / "marker";
+  const std::string body = "@echo off\r\necho ran> \"" + core::native_bytes(marker) + "\"\r\n";
+  for (const char* name : {"launch.bat", "launch.cmd", "LAUNCH2.BAT"}) {
+    testing::write_file(fakes.bin() / name, body);
+  }
+  // The control: through the interpreter, the batch file does leave its marker.
+  run_through_interpreter(fakes.bin() / "launch.bat");
+  ASSERT_TRUE(std::filesystem::exists(marker));
+  std::filesystem::remove(marker);
+
+  ScopedEnv path("PATH", core::native_bytes(fakes.bin()));
+  const std::string bin = core::native_bytes(fakes.bin());
+  const std::vector<std::string> programs = {bin + R"(\launch.bat)", "launch.cmd", "LAUNCH2.BAT",
+                                             bin + R"(\launch.bat.)"};
+  for (const std::string& program : programs) {
+    SCOPED_TRACE(program);
+    const std::string message = "refusing to start '" + program +
+                                "': a batch file would run through the command interpreter";
+    const Command command{.program = program, .args = {"https://example.org/?a=1&calc&"}};
+    auto child = start_child(command);
+    ASSERT_FALSE(child.has_value());
+    EXPECT_EQ(child.error().kind, ProcessError::Kind::BatchFile);
+    EXPECT_EQ(child.error().message(), message);
+    EXPECT_TRUE(child.error().causes().empty());
+    auto detached = start_detached(command);
+    ASSERT_FALSE(detached.has_value());
+    EXPECT_EQ(detached.error().message(), message);
+  }
+  ASSERT_TRUE(spawned.wait_until_all_ended(30s));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
 // Escapes %XX decoded: Wine's bridge to xdg-open writes some characters that way (a
 // blank, | < > ^), and the opener writes a double quote so; the resource is the same.
 std::string percent_decoded(std::string_view text) {

@@ -165,6 +165,38 @@ TEST(InterpreterPath, AFullComSpecElseCmdInTheSystemFolder) {
             R"(C:\Windows\system32\cmd.exe)");
 }
 
+// Files the system would hand to the command interpreter, by the name it opens them by.
+TEST(IsBatchFile, BatchAndCmdFilesInAnyCaseAndSpelling) {
+  const struct {
+    std::string_view path;
+    bool batch;
+  } cases[] = {
+      {R"(C:\Tools\launch.bat)", true},
+      {R"(C:\Tools\launch.CMD)", true},
+      {"launch.Bat", true},
+      {"D:/tools/x.cmd", true},
+      {R"(C:\Tools\launch.bat.)", true},  // trailing dots and blanks are dropped
+      {R"(C:\Tools\launch.bat . )", true},
+      {R"(C:\Tools\launch.bat::$DATA)", true},  // a stream of the file
+      {"C:launch.bat", true},
+      {R"(C:\Tools\launch.batch)", true},
+      {R"(C:\Tools\launch.cmdx)", true},
+      {R"(C:\Tools\launch.exe)", false},
+      {R"(C:\Tools\launch.bat.exe)", false},
+      {R"(C:\Tools\bat)", false},
+      {R"(C:\Tools.bat\launch)", false},
+      {R"(C:\Tools\.ba)", false},
+      {R"(C:\Tools\launch.ba)", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_batch_file(core::Platform::Windows, c.path), c.batch) << c.path;
+    // Elsewhere a name is just a name.
+    EXPECT_FALSE(is_batch_file(core::Platform::Linux, c.path)) << c.path;
+    EXPECT_FALSE(is_batch_file(core::Platform::MacOS, c.path)) << c.path;
+  }
+}
+
 TEST(WindowsCommandLine, OtherProgramsGetTheCRuntimeQuoting) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"plain", "plain"},

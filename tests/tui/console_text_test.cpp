@@ -28,10 +28,19 @@ TEST(ConsoleText, ALineReadFromTheConsoleBecomesUtf8) {
 
 TEST(ConsoleText, AFrameBecomesTheConsolesText) {
   EXPECT_EQ(console_output_text("\x1b[H\x1b[7m Caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x98\x80\x1b[0m\n"),
-            u"\x1b[H\x1b[7m Caf\u00e9 \u2192 \U0001F600\x1b[0m\n");
+            u"\x1b[H\x1b[7m Caf\u00e9 \u2192 \U0001F600\x1b[0m\r\n");
   // A cut character shows as one replacement, never as a half surrogate pair.
   EXPECT_EQ(console_output_text("ab\xF0\x9F\x98"), u"ab\uFFFD");
   EXPECT_EQ(console_output_text("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
+}
+
+// A console that wraps a full row only at the next character moves straight down at a
+// line feed: every row starts at the left edge only with a carriage return before it.
+TEST(ConsoleText, EveryLineFeedGoesBackToTheRowsStart) {
+  EXPECT_EQ(console_output_text("head\none\n\nfoot"), u"head\r\none\r\n\r\nfoot");
+  EXPECT_EQ(console_output_text("\n"), u"\r\n");
+  EXPECT_EQ(console_output_text("a\r\nb"), u"a\r\nb");
+  EXPECT_EQ(console_output_text("a\rb"), u"a\rb");
 }
 
 }  // namespace

@@ -74,6 +74,82 @@ TEST(CatalogueKeys, MoveTheSelectionAndKeepItOnScreen) {
   }
 }
 
+// In a lower terminal the list shows fewer rows: the keys keep the selection among them
+// and page by as many; the reader pages by what its text rows show.
+TEST(CatalogueKeys, PageByWhatALowerFrameShows) {
+  struct Case {
+    std::size_t height, count, selected, scroll;
+    Key key;
+    std::size_t to_selected, to_scroll;
+  };
+  const Case cases[] = {
+      {24, 30, 15, 0, key(KeyCode::Down), 16, 1},
+      {24, 30, 14, 0, key(KeyCode::Down), 15, 0},
+      {24, 100, 0, 0, key(KeyCode::PageDown), 16, 1},
+      {24, 100, 50, 40, key(KeyCode::PageUp), 34, 34},
+      {12, 30, 3, 0, ch('j'), 4, 1},
+      {12, 100, 0, 0, key(KeyCode::PageDown), 4, 1},
+      {30, 100, 0, 0, key(KeyCode::PageDown), 22, 1},
+  };
+  for (const auto& c : cases) {
+    FakeBackend backend;
+    TuiState state = list_of(c.count, c.selected, c.scroll);
+    EXPECT_EQ(apply_key(state, backend, c.key, c.height), kNone);
+    EXPECT_EQ(state.selected, c.to_selected) << "height " << c.height << " from " << c.selected;
+    EXPECT_EQ(state.scroll, c.to_scroll) << "height " << c.height << " from " << c.selected;
+  }
+
+  FakeBackend backend;
+  TuiState reading;
+  reading.mode = ViewMode::Reader;
+  reading.reader = ReaderState("Book", "text");
+  EXPECT_EQ(apply_key(reading, backend, key(KeyCode::PageDown), 24), kNone);
+  EXPECT_EQ(reading.reader.scroll, 18u);
+}
+
+// When the terminal has become lower, the list scrolls just far enough for the selection
+// to stay on screen.
+TEST(CatalogueKeys, TheSelectionStaysInViewOfAShorterList) {
+  struct Case {
+    std::size_t selected, scroll, rows, to_scroll;
+  };
+  const Case cases[] = {
+      {20, 0, 16, 5}, {15, 0, 16, 0}, {16, 0, 16, 1}, {20, 5, 16, 5},
+      {21, 0, 22, 0}, {0, 0, 4, 0},   {9, 3, 4, 6},
+  };
+  for (const auto& c : cases) {
+    TuiState state = list_of(30, c.selected, c.scroll);
+    keep_selection_in_view(state, c.rows);
+    EXPECT_EQ(state.scroll, c.to_scroll) << c.selected << " " << c.scroll << " " << c.rows;
+    EXPECT_EQ(state.selected, c.selected);
+  }
+}
+
+// On the too-small screen only "q" and Ctrl-C act, whatever screen is behind it: nothing
+// else changes a state that cannot be seen.
+TEST(TooSmallKeys, OnlyQAndCtrlCAct) {
+  for (ViewMode mode :
+       {ViewMode::Catalogue, ViewMode::SearchInput, ViewMode::ProfileSelect, ViewMode::Reader}) {
+    for (Key k : {key(KeyCode::Down), ch('j'), key(KeyCode::Enter), ch('/'), key(KeyCode::Esc),
+                  ch('b'), key(KeyCode::Tab), key(KeyCode::Backspace)}) {
+      TuiState state = list_of(5, 2);
+      state.mode = mode;
+      state.search_input = "abc";
+      EXPECT_EQ(apply_key_too_small(state, k), kNone);
+      EXPECT_EQ(state.mode, mode);
+      EXPECT_EQ(state.selected, 2u);
+      EXPECT_EQ(state.search_input, "abc");
+      EXPECT_FALSE(state.quit);
+    }
+    for (Key k : {ch('q'), key(KeyCode::CtrlC)}) {
+      TuiState state;
+      state.mode = mode;
+      EXPECT_EQ(apply_key_too_small(state, k), kQuit);
+      EXPECT_TRUE(state.quit);
+    }
+  }
+}
+
 TEST(CatalogueKeys, SwitchSectionsAndReload) {
   FakeBackend backend;
   backend.tabs[TabKind::Films] = testing::items(3);

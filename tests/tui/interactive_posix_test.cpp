@@ -6,7 +6,7 @@
 #include "support/locations.h"
 #include "support/recording_server.h"
 #include "support/temp_dir.h"
-#include "tui/tmux_session.h"
+#include "tui/tmux_shell.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ using omb_desktop::testing::DemoSite;
 using omb_desktop::testing::read_file;
 using omb_desktop::testing::RecordingServer;
 using testing::Rows;
-using testing::TmuxSession;
+using testing::TmuxShell;
 
 constexpr std::chrono::seconds kDeadline{30};
 
@@ -45,7 +45,7 @@ class Browser {
         true);
   }
 
-  TmuxSession& session() { return session_; }
+  TmuxShell& session() { return session_; }
 
   // The browser's process.
   [[nodiscard]] pid_t pid() const {
@@ -83,7 +83,7 @@ class Browser {
     return env;
   }
 
-  TmuxSession session_;
+  TmuxShell session_;
 };
 
 auto row_starts(std::ptrdiff_t row, std::string text) {
@@ -139,12 +139,21 @@ TEST(InteractivePosix, FillsTheTerminalAtEverySizeInDisplayColumns) {
     browser.session().keys({"q"});
     EXPECT_EQ(browser.wait_exit(), 0);
   }
+  // Below 40 x 12: the screen that asks for more room, and "q" still leaves.
+  Browser browser(30, 10, server.url());
+  auto screen = browser.session().wait_for(row_starts(0, " Terminal too small"));
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->size(), 10u);
+  EXPECT_TRUE(testing::rows_are_wide(*screen, 30));
+  browser.session().keys({"j", "q"});
+  EXPECT_EQ(browser.wait_exit(), 0);
+  EXPECT_EQ(browser.modes("before"), browser.modes("after"));
 }
 
 TEST(InteractivePosix, KeysActAtOnce) {
   DemoSite site;
   Browser browser(100, 30, site.url());
-  TmuxSession& tmux = browser.session();
+  TmuxShell& tmux = browser.session();
   ASSERT_TRUE(tmux.wait_for(status_is("Loaded 23 items from /api/v1/home.")));
 
   // One key, no Enter: the selection moves; the next row is reversed in place.
@@ -183,7 +192,7 @@ TEST(InteractivePosix, KeysActAtOnce) {
 TEST(InteractivePosix, FollowsTheTerminalWhenItIsResized) {
   DemoSite site;
   Browser browser(80, 24, site.url());
-  TmuxSession& tmux = browser.session();
+  TmuxShell& tmux = browser.session();
   ASSERT_TRUE(tmux.wait_for(status_is("Loaded 23 items from /api/v1/home.")));
 
   tmux.resize(120, 40);
@@ -195,6 +204,15 @@ TEST(InteractivePosix, FollowsTheTerminalWhenItIsResized) {
   EXPECT_TRUE((*screen)[1].find("Objects   Search ") != std::string::npos) << (*screen)[1];
   // The list shows as many rows as there is room for: all 23 items.
   EXPECT_TRUE((*screen)[25].starts_with("   [Play]")) << (*screen)[25];
+
+  // Too small, then large enough again.
+  tmux.resize(30, 10);
+  ASSERT_TRUE(tmux.wait_for(row_starts(0, " Terminal too small")));
+  tmux.resize(100, 30);
+  ASSERT_TRUE(tmux.wait_for([](const Rows& rows) {
+    return rows.size() == 30 && rows[0].starts_with(" OMBREVALE") &&
+           testing::rows_are_wide(rows, 100);
+  }));
 
   // The reader re-wraps at the new width and keeps its place in the text.
   tmux.keys({"Tab", "Tab", "Tab"});
@@ -243,7 +261,7 @@ TEST(InteractivePosix, EveryWayOutGivesTheTerminalBack) {
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     Browser browser(80, 24, site.url());
-    TmuxSession& tmux = browser.session();
+    TmuxShell& tmux = browser.session();
     ASSERT_TRUE(tmux.wait_for(status_is("Loaded 23 items from /api/v1/home.")));
     EXPECT_EQ(tmux.show("#{alternate_on} #{cursor_flag}"), "1 0");
     if (way.signal != 0) {
@@ -260,7 +278,7 @@ TEST(InteractivePosix, EveryWayOutGivesTheTerminalBack) {
 TEST(InteractivePosix, CtrlZSuspendsWithTheTerminalGivenBackAndFgRedraws) {
   DemoSite site;
   Browser browser(80, 24, site.url());
-  TmuxSession& tmux = browser.session();
+  TmuxShell& tmux = browser.session();
   ASSERT_TRUE(tmux.wait_for(status_is("Loaded 23 items from /api/v1/home.")));
   tmux.keys({"j", "C-z"});
   ASSERT_TRUE(tmux.wait_for(shows("Stopped")));
@@ -272,13 +290,19 @@ TEST(InteractivePosix, CtrlZSuspendsWithTheTerminalGivenBackAndFgRedraws) {
   EXPECT_TRUE((*screen)[0].starts_with(" OMBREVALE"));
   EXPECT_EQ(tmux.show("#{alternate_on} #{cursor_flag}"), "1 0");
   tmux.keys({"q"});
-  // The shell's list went on when the browser stopped, so the status is that of the stop;
-  // what counts is the terminal, while stopped and after.
-  ASSERT_TRUE(browser.wait_exit());
+  // The shell's list went on when the browser stopped (it wrote the status and the modes
+  // then), so what counts is the terminal while stopped, and once the browser has left.
   const std::string during_modes = read_file(during);
   EXPECT_EQ(during_modes.substr(during_modes.find('\n') + 1), browser.modes("before"));
-  ASSERT_TRUE(tmux.wait_for([](const Rows&) { return true; }));
-  EXPECT_EQ(tmux.show("#{alternate_on} #{cursor_flag}"), "0 1");
+  ASSERT_TRUE(tmux.wait_for(
+      [&](const Rows&) { return tmux.show("#{alternate_on} #{cursor_flag}") == "0 1"; }));
+  const auto after = (tmux.dir() / "after_fg").string();
+  tmux.type(fmt::format("stty -a > {}", after), true);
+  ASSERT_TRUE(tmux.wait_for([&](const Rows&) {
+    return std::filesystem::exists(after) && read_file(after).find("eol") != std::string::npos;
+  }));
+  const std::string after_modes = read_file(after);
+  EXPECT_EQ(after_modes.substr(after_modes.find('\n') + 1), browser.modes("before"));
 }
 
 TEST(InteractivePosix, TheSelectionIsReversedUnlessNoColorIsSet) {
@@ -287,7 +311,7 @@ TEST(InteractivePosix, TheSelectionIsReversedUnlessNoColorIsSet) {
     SCOPED_TRACE(no_color ? "NO_COLOR" : "colour");
     Browser browser(80, 24, site.url(),
                     no_color ? std::vector<std::string>{"NO_COLOR=1"} : std::vector<std::string>{});
-    TmuxSession& tmux = browser.session();
+    TmuxShell& tmux = browser.session();
     ASSERT_TRUE(tmux.wait_for(status_is("Loaded 23 items from /api/v1/home.")));
     const Rows styled = tmux.screen(/*attributes=*/true);
     EXPECT_TRUE(styled[0].starts_with("\x1b[7m")) << styled[0];

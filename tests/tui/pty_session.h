@@ -20,7 +20,8 @@ class PtySession {
  public:
   // Starts `argv` with exactly the environment `env` on a new terminal in canonical
   // mode; `echo` says whether the terminal echoes what is typed.
-  PtySession(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool echo = true);
+  PtySession(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             bool echo = true);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -28,14 +29,19 @@ class PtySession {
   // Types `text` (for example "j\n": the key, then the Enter key that delivers it).
   void type(std::string_view text);
 
+  // Gives the terminal a new size, as a person resizing its window does.
+  void resize(unsigned short columns, unsigned short rows);
+
   // Waits for a frame, drawn after the last one this returned, that satisfies `accept`,
   // reading the terminal for at most `timeout`. None when no such frame came.
-  [[nodiscard]] std::optional<Lines> next_frame(const std::function<bool(const Lines&)>& accept,
-                                                std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  [[nodiscard]] std::optional<Lines> next_frame(
+      const std::function<bool(const Lines&)>& accept,
+      std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
   // Waits for the program to end; its exit status (128 + signal when killed), or none
   // after `timeout`.
-  [[nodiscard]] std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  [[nodiscard]] std::optional<int> wait_exit(
+      std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
   // Every byte the program wrote to the terminal so far.
   [[nodiscard]] const std::string& output() const { return output_; }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -62,7 +63,8 @@ std::vector<DrawnFrame> frames_in(std::string_view bytes) {
   return frames;
 }
 
-PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool echo) {
+PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                       bool echo) {
   // Ordinary line mode, as a terminal starts: input is delivered a line at a time, and
   // line feeds go out as carriage return and line feed.
   termios mode{};
@@ -118,6 +120,14 @@ void PtySession::type(std::string_view text) {
     }
     text.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+void PtySession::resize(unsigned short columns, unsigned short rows) {
+  winsize size{};
+  size.ws_col = columns;
+  size.ws_row = rows;
+  if (::ioctl(master_, TIOCSWINSZ, &size) != 0)
+    throw std::runtime_error("cannot resize the terminal");
 }
 
 bool PtySession::read_some(std::chrono::milliseconds timeout) {

@@ -23,9 +23,9 @@ std::string pad(std::string text, std::size_t width = 100) {
   return text;
 }
 
-Lines padded(const Lines& lines) {
+Lines padded(const Lines& lines, std::size_t width = 100) {
   Lines out;
-  for (const auto& line : lines) out.push_back(pad(line));
+  for (const auto& line : lines) out.push_back(pad(line, width));
   return out;
 }
 
@@ -209,6 +209,63 @@ TEST(RenderLines, KeepsTheMinimumSizeAndCutsLongLines) {
   EXPECT_EQ(frame[0].find("/api"), std::string::npos);
 }
 
+// An 80 x 24 terminal: the same rows in the same order, the list shorter by six and every
+// line cut at 80 characters.
+TEST(RenderLines, DrawsTheSameRowsInASmallerTerminal) {
+  TuiState state = films_state();
+  Lines expected = {
+      " OMBREVALE | profile: kids | /api/v1/titles ",
+      kTabBarFilms.substr(0, 80),
+      std::string(80, '-'),
+      "   [Play] [film] Night of the Living Dead \u2014 1968",
+      " > [Site] [art] Bust of a Woman",
+      "   [Play] [film] Nosferatu \u2014 F. W. Murnau",
+  };
+  for (int i = 0; i < 13; ++i) expected.emplace_back();
+  expected.push_back(std::string(80, '-'));
+  expected.push_back(" Museum Art | Bust of a Woman | Opens on " +
+                     std::string(config::kDefaultSiteHost) + ".");
+  expected.push_back(" URL: https://example.org/watch/b");
+  expected.push_back(" Loaded 3 items from /api/v1/titles.");
+  expected.push_back(kFooter);
+  for (auto& line : expected) line = pad(line, 80);
+  expect_frame(render_lines(state, 80, 24, "kids", kEnergy), expected);
+
+  // The reader: wrapped at 78, with 20 text rows, and its last page follows them.
+  state.mode = ViewMode::Reader;
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "Line " + std::to_string(i) + "\n";
+  state.reader = ReaderState("Book", text);
+  state.reader.scroll = 99;
+  const auto reader = render_lines(state, 80, 24, std::nullopt, "");
+  ASSERT_EQ(reader.size(), 24u);
+  EXPECT_EQ(state.reader.scroll, 10u);
+  EXPECT_EQ(reader[1], pad(" Reader: Book (line 11/30) ", 80));
+  EXPECT_EQ(reader[2], pad(" Line 11", 80));
+  EXPECT_EQ(reader[21], pad(" Line 30", 80));
+}
+
+TEST(RenderTooSmall, SaysHowLargeTheTerminalMustBeAndFitsInIt) {
+  EXPECT_EQ(render_too_small(30, 10),
+            padded({" Terminal too small", " Make it at least 40 columns",
+                    " wide and 12 rows high.", "", "", "", "", "", "", " [q] Quit"},
+                   30));
+  const std::pair<std::size_t, std::size_t> sizes[] = {{39, 12}, {100, 11}, {12, 4},
+                                                       {5, 2},   {3, 1},    {1, 1}};
+  for (const auto& [width, height] : sizes) {
+    const auto lines = render_too_small(width, height);
+    ASSERT_EQ(lines.size(), height) << width << "x" << height;
+    for (const auto& line : lines)
+      EXPECT_EQ(core::count_code_points(line), width) << width << "x" << height;
+    EXPECT_EQ(lines.front(), pad(" Terminal too small", width));
+    if (height > 1) {
+      EXPECT_EQ(lines.back(), pad(" [q] Quit", width));
+    }
+  }
+  EXPECT_EQ(render_too_small(39, 12)[1], pad(" Make it at least 40 columns wide and", 39));
+  EXPECT_EQ(render_too_small(39, 12)[2], pad(" 12 rows high.", 39));
+}
+
 TEST(RenderLines, ListRowsStartAtTheScrollPosition) {
   TuiState state;
   state.items = testing::items(23);
@@ -290,6 +347,16 @@ TEST(PresentFrame, HomesTheCursorAndReversesTheFirstAndLastLines) {
             "\x1b[H\x1b[7mhead\x1b[0m\none\ntwo\n\x1b[7mfoot\x1b[0m");
 }
 
+// For a console that would show escape sequences as text: the lines alone, each frame
+// written on from where the last one ended.
+TEST(PresentFrame, PlainFramesHaveNoEscapeSequences) {
+  EXPECT_EQ(present_frame({"head", "one", "two", "foot"}, FrameStyle::Plain),
+            "head\none\ntwo\nfoot");
+  EXPECT_EQ(present_frame({"only"}, FrameStyle::Plain), "only");
+  EXPECT_EQ(present_frame({"head", "one", "two", "foot"}, FrameStyle::Escapes),
+            present_frame({"head", "one", "two", "foot"}));
+}
+
 // The interactive frame: the same rows as the line mode's, each exactly as many display
 // columns wide as the terminal, a Japanese title taking two columns a character.
 TEST(RenderRows, FillsTheTerminalInDisplayColumns) {
@@ -329,6 +396,11 @@ TEST(RenderRows, FillsTheTerminalInDisplayColumns) {
   const ScreenRows chooser = render_rows(state, 80, 24, std::nullopt, kEnergy, true);
   EXPECT_TRUE(chooser[5].reverse && chooser[5].text.starts_with(" > Kids (kids)"));
   EXPECT_FALSE(chooser[4].reverse);
+  // Below 40 x 12, the too-small screen, its bars reversed.
+  const ScreenRows small = render_rows(state, 30, 10, std::nullopt, kEnergy, true);
+  ASSERT_EQ(small.size(), 10u);
+  EXPECT_TRUE(small[0].text.starts_with(" Terminal too small") && small[0].reverse);
+  EXPECT_TRUE(small[9].reverse && !small[1].reverse);
 }
 
 }  // namespace

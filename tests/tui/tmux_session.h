@@ -1,7 +1,6 @@
 #pragma once
-// A real terminal emulator for the interactive browser's tests: a tmux server of the
-// test's own, one window of a given size running a shell, keys sent to it as a user
-// types them, and the screen read back as tmux shows it.
+// A real program in a pane of tmux, a terminal emulator: a screen of a given size that
+// tests type keys into and read back as a person sees it.
 #include "support/temp_dir.h"
 
 #include <chrono>
@@ -9,50 +8,52 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace omb_desktop::tui::testing {
 
-using Rows = std::vector<std::string>;
+using Screen = std::vector<std::string>;
 
 class TmuxSession {
  public:
-  // A window of `columns` x `rows` running bash (no start-up files, job control on) with
-  // exactly the environment `env`.
-  TmuxSession(std::size_t columns, std::size_t rows, const std::vector<std::string>& env);
+  // Whether tmux can be run here.
+  [[nodiscard]] static bool available();
+
+  // Starts `argv` with exactly the environment `env` in a pane of `columns` x `rows`
+  // (no status line), served by a tmux server of its own that ends with this.
+  TmuxSession(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+              std::size_t columns, std::size_t rows);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // Keys by tmux's names ("j", "Down", "C-z", "Escape"), each as one key press.
-  void keys(const std::vector<std::string>& names);
-  // Text typed as it is, then Enter when `enter`.
-  void type(const std::string& text, bool enter = false);
-  void resize(std::size_t columns, std::size_t rows);
+  // Types `text` as it is, then the Enter key.
+  void type_line(std::string_view text);
 
-  // The screen as shown now: one text per row, trailing blanks kept; with `attributes`,
-  // with the escape sequences of the cells' attributes (reverse video ...) in it.
-  [[nodiscard]] Rows screen(bool attributes = false) const;
-  // Waits (looking again and again) until the screen satisfies `accept`; the last screen
-  // seen when it never does within `timeout`.
-  [[nodiscard]] std::optional<Rows> wait_for(
-      const std::function<bool(const Rows&)>& accept,
-      std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+  // The pane's rows as they show now (trailing blanks dropped).
+  [[nodiscard]] Screen screen() const;
 
-  // tmux's format `format` expanded for the window ("#{alternate_on}", "#{cursor_flag}").
-  [[nodiscard]] std::string show(const std::string& format) const;
+  // Rows that have scrolled off the top of the pane so far.
+  [[nodiscard]] std::size_t scrolled_off() const;
 
-  // A folder for the test's files.
-  [[nodiscard]] const omb_desktop::testing::TempDir& dir() const { return dir_; }
+  // Reads the pane until it satisfies `accept`; the last screen read, or none if it did
+  // not within `timeout`.
+  [[nodiscard]] std::optional<Screen> wait_for(
+      const std::function<bool(const Screen&)>& accept,
+      std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+
+  // Waits for the program to end; its exit status (128 + signal when killed), or none
+  // after `timeout`.
+  [[nodiscard]] std::optional<int> wait_exit(
+      std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
  private:
-  [[nodiscard]] std::string tmux(const std::vector<std::string>& args) const;
+  // Runs one tmux command on this session's server; its standard output.
+  std::string tmux(std::vector<std::string> args) const;
 
   omb_desktop::testing::TempDir dir_;
   std::string socket_;
 };
-
-// Every row's width in display columns equals `columns`.
-[[nodiscard]] bool rows_are_wide(const Rows& rows, std::size_t columns);
 
 }  // namespace omb_desktop::tui::testing

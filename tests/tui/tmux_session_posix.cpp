@@ -1,108 +1,111 @@
 #include "tui/tmux_session.h"
 
 #include "support/process.h"
-#include "tui/display_width.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
-
-#include <fmt/format.h>
 
 namespace omb_desktop::tui::testing {
 
 namespace {
 
-// How often the screen is looked at while waiting for it.
-constexpr std::chrono::milliseconds kLookAgain{50};
+using omb_desktop::testing::run_process;
+
+// How often the pane is read while waiting for it to change.
+constexpr auto kPoll = std::chrono::milliseconds(20);
+
+// No user settings, no status line (the pane has every row of the window), and the pane
+// kept after its program ends, with its last screen.
+constexpr std::string_view kConfig =
+    "set -g status off\n"
+    "set -g remain-on-exit on\n"
+    "set -g history-limit 2000\n";
 
 }  // namespace
 
-TmuxSession::TmuxSession(std::size_t columns, std::size_t rows, const std::vector<std::string>& env)
-    : socket_((dir_ / "tmux.sock").string()) {
-  std::vector<std::string> args = {
-      "-f", "/dev/null",          "new-session", "-d", "-x", std::to_string(columns),
-      "-y", std::to_string(rows), "env",         "-i"};
-  args.insert(args.end(), env.begin(), env.end());
-  for (const char* word : {"bash", "--norc", "--noprofile", "-i"}) args.emplace_back(word);
-  (void)tmux(args);
-  // The window keeps the size asked for, whatever clients attach.
-  (void)tmux({"set-option", "-g", "window-size", "manual"});
-  // A prompt that is easy to tell apart from the program's screen.
-  type("PS1='$ '; clear", true);
-  if (!wait_for(
-          [](const Rows& screen) { return !screen.empty() && screen.front().starts_with("$ "); })) {
-    throw std::runtime_error("the shell in tmux did not start");
+bool TmuxSession::available() {
+  try {
+    return run_process({"tmux", "-V"}).status == 0;
+  } catch (const std::runtime_error&) {
+    return false;  // not installed
   }
+}
+
+TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         std::size_t columns, std::size_t rows)
+    : socket_((dir_ / "socket").string()) {
+  omb_desktop::testing::write_file(dir_ / "tmux.conf", kConfig);
+  // A shell in front of the program notes how it ended: tmux's own note of a pane's exit
+  // status can come later than the end of its terminal, or not at all.
+  std::vector<std::string> args = {
+      "new-session",        "-d",           "-s", "t", "-x", std::to_string(columns), "-y",
+      std::to_string(rows), "/usr/bin/env", "-i"};
+  args.insert(args.end(), env.begin(), env.end());
+  args.insert(args.end(), {"/bin/sh", "-c", "\"$@\"; echo $? >\"$0\"", (dir_ / "status").string()});
+  args.insert(args.end(), argv.begin(), argv.end());
+  (void)tmux(std::move(args));
 }
 
 TmuxSession::~TmuxSession() {
   try {
     (void)tmux({"kill-server"});
-  } catch (...) {
+  } catch (const std::exception&) {
+    // The server has gone already.
   }
 }
 
-std::string TmuxSession::tmux(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv = {"/usr/bin/tmux", "-u", "-S", socket_};
-  argv.insert(argv.end(), args.begin(), args.end());
-  omb_desktop::testing::ProcessOptions options;
-  options.env = {{"TMUX", std::nullopt}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-  const auto result = omb_desktop::testing::run_process(argv, options);
-  if (result.status != 0)
-    throw std::runtime_error(fmt::format("tmux {} failed: {}", fmt::join(args, " "), result.err));
+std::string TmuxSession::tmux(std::vector<std::string> args) const {
+  args.insert(args.begin(), {"tmux", "-u", "-S", socket_, "-f", (dir_ / "tmux.conf").string()});
+  auto result = run_process(args);
+  if (result.status != 0) throw std::runtime_error("tmux " + args[6] + " failed: " + result.err);
   return result.out;
 }
 
-void TmuxSession::keys(const std::vector<std::string>& names) {
-  for (const auto& name : names) (void)tmux({"send-keys", "-t", "0", name});
+void TmuxSession::type_line(std::string_view text) {
+  if (!text.empty()) (void)tmux({"send-keys", "-t", "t", "-l", std::string(text)});
+  (void)tmux({"send-keys", "-t", "t", "Enter"});
 }
 
-void TmuxSession::type(const std::string& text, bool enter) {
-  (void)tmux({"send-keys", "-t", "0", "-l", text});
-  if (enter) (void)tmux({"send-keys", "-t", "0", "Enter"});
-}
-
-void TmuxSession::resize(std::size_t columns, std::size_t rows) {
-  (void)tmux(
-      {"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
-}
-
-std::string TmuxSession::show(const std::string& format) const {
-  std::string out = tmux({"display-message", "-p", "-t", "0", format});
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
-Rows TmuxSession::screen(bool attributes) const {
-  const std::string text = attributes ? tmux({"capture-pane", "-p", "-e", "-N", "-t", "0"})
-                                      : tmux({"capture-pane", "-p", "-N", "-t", "0"});
-  Rows rows;
+Screen TmuxSession::screen() const {
+  const std::string text = tmux({"capture-pane", "-p", "-t", "t"});
+  Screen rows;
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    rows.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    rows.push_back(text.substr(start, end - start));
     start = end + 1;
   }
   return rows;
 }
 
-std::optional<Rows> TmuxSession::wait_for(const std::function<bool(const Rows&)>& accept,
-                                          std::chrono::milliseconds timeout) const {
+std::size_t TmuxSession::scrolled_off() const {
+  return std::stoul(tmux({"display-message", "-p", "-t", "t", "#{history_size}"}));
+}
+
+std::optional<Screen> TmuxSession::wait_for(const std::function<bool(const Screen&)>& accept,
+                                            std::chrono::milliseconds timeout) const {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
-    Rows rows = screen();
-    if (accept(rows)) return rows;
+    Screen now = screen();
+    if (accept(now)) return now;
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(kLookAgain);
+    std::this_thread::sleep_for(kPoll);
   }
 }
 
-bool rows_are_wide(const Rows& rows, std::size_t columns) {
-  for (const auto& row : rows) {
-    if (display_width(row) != columns) return false;
+std::optional<int> TmuxSession::wait_exit(std::chrono::milliseconds timeout) const {
+  // The shell in front of the program writes its status, line feed last, when it ends.
+  const auto status = dir_ / "status";
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (std::filesystem::exists(status)) {
+      const std::string text = omb_desktop::testing::read_file(status);
+      if (text.ends_with('\n')) return std::stoi(text);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(kPoll);
   }
-  return true;
 }
 
 }  // namespace omb_desktop::tui::testing

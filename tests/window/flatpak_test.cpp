@@ -34,9 +34,13 @@ TEST(FlatpakExportDirs, TheUsersInstallationFirstThenTheSystems) {
       // Flatpak's own variables move either installation; empty ones do not count.
       {env("/fu", "/data", "/home/u", "/fs"), {"/fu/exports/bin", "/fs/exports/bin"}},
       {env("", none, "/home/u", ""), {home_user, system}},
+      // Nor do relative ones, which would lie under whatever folder the program started in.
+      {env("fu", none, "/home/u", "fs"), {home_user, system}},
+      {env(".", "data", "home/u", "./fs"), {system}},
       // No home: only the system's installation.
       {env(none, none, none, none), {system}},
       {env(none, none, "", none), {system}},
+      {env(none, none, ".", none), {system}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(flatpak_export_dirs(c.env), c.dirs)

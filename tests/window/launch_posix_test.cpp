@@ -1,6 +1,7 @@
 // The window job of the real program, with fake browsers on a private PATH.
 #include "window/launch.h"
 
+#include "support/descendants.h"
 #include "support/fake_programs.h"
 #include "support/locations.h"
 #include "support/process.h"
@@ -231,13 +232,14 @@ TEST_F(WindowJob, FailuresAreReportedWithTheirMessagesAndStatusOne) {
   EXPECT_TRUE(r.err.starts_with("Error: configuration error: invalid base URL 'example.org': "))
       << r.err;
 
-  // A preferred browser that is a file but cannot run.
+  // A preferred browser that is an executable file but cannot run.
   write_file(dir / "not-a-program", "plain text");
+  std::filesystem::permissions(dir / "not-a-program", std::filesystem::perms::owner_all);
   write_file(config, R"({"preferred_browser": ")" + (dir / "not-a-program").string() + "\"}");
   r = omb({});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Error: failed to start '" + (dir / "not-a-program").string() +
-                       "': " + reason(EACCES) + "\n\nCaused by:\n    " + reason(EACCES) + "\n");
+                       "': " + reason(ENOEXEC) + "\n\nCaused by:\n    " + reason(ENOEXEC) + "\n");
   EXPECT_TRUE(fakes.runs("chromium").empty());
 
   // Nothing to start at all.
@@ -245,8 +247,43 @@ TEST_F(WindowJob, FailuresAreReportedWithTheirMessagesAndStatusOne) {
   write_file(config, "{}");
   r = omb({});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error: no suitable browser or WebView launcher found on PATH\n\nCaused by:\n    " +
-                       launcher_install_advice(core::Platform::Linux) + "\n");
+  EXPECT_EQ(r.err,
+            "Error: no suitable browser or WebView launcher found on PATH\n\nCaused by:\n    " +
+                launcher_install_advice(core::Platform::Linux) + "\n");
+}
+
+// Without a browser the site goes to the default browser, which gets web addresses only.
+TEST_F(WindowJob, TheDefaultBrowserIsNeverHandedAFileAddress) {
+  const testing::Descendants spawned;
+  fakes.add_recorder("xdg-open");
+  write_file(config, R"({"base_url": "file:///etc/passwd"})");
+  const ProcessResult r = omb({});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error: refusing to open 'file:///etc/passwd?app=desktop': not a web address\n");
+  ASSERT_TRUE(spawned.wait_until_all_ended(10s));
+  EXPECT_TRUE(fakes.runs("xdg-open").empty());
+}
+
+// A candidate that cannot be executed (a stray file on PATH, a Flatpak export without
+// execute permission) is passed over like a missing one; the next one opens the window.
+TEST_F(WindowJob, CandidatesThatCannotBeExecutedArePassedOver) {
+  write_file(fakes.bin() / "brave", "not a program");  // brave comes before chromium
+  fakes.add_recorder("chromium");
+  write_file(dir / "not-a-program", "plain text");
+  write_file(config, R"({"base_url": "https://example.org/", "preferred_browser": ")" +
+                         (dir / "not-a-program").string() + "\"}");
+  ProcessResult r = omb({});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fakes.runs("chromium").size(), 1u);
+
+  // With no browser left but a Flatpak export that cannot be executed: the default browser.
+  std::filesystem::remove(fakes.bin() / "chromium");
+  std::filesystem::create_directories(flatpak_user / "exports" / "bin");
+  write_file(flatpak_user / "exports" / "bin" / "org.chromium.Chromium", "not a program");
+  fakes.add_recorder("xdg-open");
+  r = omb({});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fakes.wait_for_runs("xdg-open", 1, 10s).size(), 1u);
 }
 
 TEST_F(WindowJob, WithoutABrowserOnPathAFlatpakThenTheDefaultBrowserOpensTheSite) {

@@ -3,6 +3,7 @@
 
 #include "config/paths.h"
 #include "core/path.h"
+#include "support/descendants.h"
 #include "support/fake_programs.h"
 #include "support/temp_dir.h"
 #include "support/wine_default_browser.h"
@@ -103,6 +104,31 @@ TEST_F(WindowJobWindows, MsedgeOnPathIsTheWindowAndIsWaitedFor) {
   EXPECT_TRUE(fakes.runs("chrome").empty());
   // The width override was stored before the window opened.
   EXPECT_NE(testing::read_file(o.config_path).find("\"width\": 480"), std::string::npos);
+}
+
+// A batch file named as the preferred browser would run through the command interpreter,
+// where the launch address's "&" starts other commands: the job refuses it and starts
+// nothing.
+TEST_F(WindowJobWindows, ABatchFileIsNeverTheWindow) {
+  const testing::Descendants spawned;
+  fakes.add_recorder("msedge");
+  const std::filesystem::path marker = dir / "marker";
+  const std::filesystem::path bat = fakes.bin() / "launch.bat";
+  testing::write_file(bat, "@echo off\r\necho ran> \"" + core::native_bytes(marker) + "\"\r\n");
+  for (const std::string preferred : {core::native_bytes(bat), std::string("launch.bat")}) {
+    SCOPED_TRACE(preferred);
+    auto settings = site();
+    settings.preferred_browser = preferred;
+    auto launched = launch(settings, options());
+    ASSERT_FALSE(launched.has_value());
+    EXPECT_EQ(launched.error().kind, WindowError::Kind::BatchLauncher);
+    EXPECT_EQ(launched.error().message(),
+              "refusing to start '" + preferred +
+                  "' as the window: a batch file would run through the command interpreter");
+  }
+  ASSERT_TRUE(spawned.wait_until_all_ended(30s));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_TRUE(fakes.runs("msedge").empty());
 }
 
 TEST_F(WindowJobWindows, WithoutABrowserTheDefaultBrowserOpensTheSiteAndTheJobEndsAtOnce) {

@@ -116,6 +116,42 @@ TEST(ResolveWindowCommand, WindowsCandidatesInOrderAndProgramAsWritten) {
   }
 }
 
+// The command interpreter would read the launch address as commands: every "&" starts
+// another one. A batch file found for any candidate ends the search with an error.
+TEST(ResolveWindowCommand, WindowsRefusesBatchFilesAsTheWindow) {
+  const std::string path = R"(C:\Windows;C:\Apps)";
+  const std::set<std::string> files = {R"(C:\Apps\launch.cmd)", R"(D:\Tools\launch.BAT)",
+                                       R"(C:\Apps\launch.bat)", R"(C:\Apps\msedge.exe)"};
+  for (const std::string preferred :
+       {R"(D:\Tools\launch.BAT)", "launch.cmd", R"(C:\Apps\launch.bat.)", "launch.bat"}) {
+    SCOPED_TRACE(preferred);
+    FakeHost fake(Platform::Windows, path, files);
+    fake.files.insert(R"(C:\Apps\launch.bat.)");  // the name the system opens as launch.bat
+    auto settings = site("https://example.org/x&calc&");
+    settings.preferred_browser = preferred;
+    auto refused = resolve_window_command(settings, options_for("desktop.json"), fake.host);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, WindowError::Kind::BatchLauncher);
+    EXPECT_EQ(refused.error().message(),
+              "refusing to start '" + preferred +
+                  "' as the window: a batch file would run through the command interpreter");
+    EXPECT_TRUE(refused.error().causes().empty());
+  }
+  // A bare name is never completed with ".bat" or ".cmd": only ".exe" is added.
+  FakeHost fake(Platform::Windows, path, files);
+  auto settings = site();
+  settings.preferred_browser = "launch";
+  auto command = resolve_window_command(settings, options_for("desktop.json"), fake.host);
+  ASSERT_TRUE(command.has_value());
+  EXPECT_EQ(command->program, "msedge");
+  // Elsewhere such a name is an ordinary program.
+  FakeHost linux_host(Platform::Linux, "/usr/bin", {"/usr/bin/launch.bat"});
+  settings.preferred_browser = "launch.bat";
+  auto on_linux = resolve_window_command(settings, options_for("desktop.json"), linux_host.host);
+  ASSERT_TRUE(on_linux.has_value());
+  EXPECT_EQ(on_linux->program, "launch.bat");
+}
+
 TEST(ResolveWindowCommand, TheAddressCarriesTvStartPathAndProfile) {
   FakeHost fake(Platform::Linux, "/usr/bin", {"/usr/bin/chromium"});
   auto settings = site("https://example.org/app");
@@ -155,10 +191,37 @@ TEST(ResolveWindowCommand, WithoutABrowserTheDefaultBrowserOpensTheSiteWhereTher
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error().kind, WindowError::Kind::NoLauncherFound);
     EXPECT_EQ(missing.error().message(), "no suitable browser or WebView launcher found on PATH");
-    EXPECT_EQ(missing.error().causes(), std::vector<std::string>{launcher_install_advice(platform)});
+    EXPECT_EQ(missing.error().causes(),
+              std::vector<std::string>{launcher_install_advice(platform)});
   }
   EXPECT_NE(launcher_install_advice(Platform::Linux).find("xdg-utils"), std::string::npos);
   EXPECT_NE(launcher_install_advice(Platform::Linux).find("chromium"), std::string::npos);
+}
+
+// The default browser would open a local file, or hand another scheme to its program:
+// it gets web addresses only, as the terminal browser's opener does.
+TEST(ResolveWindowCommand, TheDefaultBrowserGetsWebAddressesOnly) {
+  for (const std::string base :
+       {"file:///etc/passwd", "ftp://example.org/pub", "smb://host/share"}) {
+    for (Platform platform : {Platform::Windows, Platform::Linux}) {
+      SCOPED_TRACE(base);
+      FakeHost fake(platform, platform == Platform::Windows ? R"(C:\Windows)" : "/usr/bin",
+                    {"/usr/bin/xdg-open"});
+      auto refused = resolve_window_command(site(base), options_for("desktop.json"), fake.host);
+      ASSERT_FALSE(refused.has_value());
+      EXPECT_EQ(refused.error().kind, WindowError::Kind::Process);
+      auto address = site(base).launch_url(false, std::nullopt);
+      ASSERT_TRUE(address.has_value());
+      EXPECT_EQ(refused.error().message(),
+                "refusing to open '" + *address + "': not a web address");
+    }
+  }
+  // A browser in application mode is still started on such an address.
+  FakeHost chromium(Platform::Linux, "/usr/bin", {"/usr/bin/chromium"});
+  auto window =
+      resolve_window_command(site("file:///srv/site"), options_for("desktop.json"), chromium.host);
+  ASSERT_TRUE(window.has_value());
+  EXPECT_EQ(window->args.front(), "--app=file:///srv/site?app=desktop");
 }
 
 TEST(ResolveWindowCommand, LinuxFindsFlatpakBrowsersAfterPathAndBeforeTheDefaultBrowser) {

@@ -1,6 +1,7 @@
 #include "window/lock.h"
 
 #include "process/process.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,36 @@ namespace omb_desktop::window {
 namespace {
 
 using testing::read_file;
+using testing::ScopedEnv;
 using testing::TempDir;
 using testing::write_file;
 
 std::string own_id() {
   return std::to_string(::getpid()) + "\n";
+}
+
+// Folders from the environment count only as full paths: a relative runtime or temporary
+// folder would put the lock under whatever folder the program started in.
+TEST(DefaultLockPath, RelativeFoldersFromTheEnvironmentCountAsUnset) {
+  const std::string uid = std::to_string(::getuid());
+  struct Case {
+    std::optional<std::string> runtime, tmpdir;
+    std::string lock;
+  };
+  const Case cases[] = {
+      {"/run/user/7", "/var/tmp", "/run/user/7/ombrevale-desktop.lock"},
+      {"run", "/var/tmp", "/var/tmp/ombrevale-desktop-" + uid + ".lock"},
+      {"", "/var/tmp/", "/var/tmp/ombrevale-desktop-" + uid + ".lock"},
+      {".", "tmp", "/tmp/ombrevale-desktop-" + uid + ".lock"},
+      {std::nullopt, "", "/tmp/ombrevale-desktop-" + uid + ".lock"},
+      {std::nullopt, std::nullopt, "/tmp/ombrevale-desktop-" + uid + ".lock"},
+  };
+  for (const Case& c : cases) {
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+    const ScopedEnv tmpdir("TMPDIR", c.tmpdir);
+    EXPECT_EQ(default_lock_path(), c.lock)
+        << c.runtime.value_or("unset") << " " << c.tmpdir.value_or("unset");
+  }
 }
 
 TEST(SingleInstanceLock, HeldUntilReleasedAndReusedAfterwards) {
@@ -109,6 +135,28 @@ TEST(SingleInstanceLock, ASymbolicLinkAtThePathIsRefusedAndItsTargetUntouched) {
             "failed to acquire single-instance lock at " + path.string() + ": " + reason);
   EXPECT_EQ(lock.error().causes(), (std::vector<std::string>{reason}));
   EXPECT_EQ(read_file(target), "keep me\n");
+}
+
+// A hard link planted at the lock path (possible in a shared temporary folder where links
+// to other users' files are not restricted) would have the linked file truncated.
+TEST(SingleInstanceLock, AFileWithOtherLinksIsRefusedAndLeftAsItIs) {
+  TempDir dir;
+  const auto precious = dir / "precious.txt";
+  write_file(precious, "keep me\n");
+  const auto path = dir / "ombrevale-desktop.lock";
+  std::filesystem::create_hard_link(precious, path);
+  auto lock = SingleInstanceLock::acquire(path);
+  ASSERT_FALSE(lock.has_value());
+  EXPECT_EQ(lock.error().kind, WindowError::Kind::Lock);
+  EXPECT_EQ(lock.error().message(), "failed to acquire single-instance lock at " + path.string() +
+                                        ": the lock file has other links");
+  EXPECT_EQ(lock.error().causes(), (std::vector<std::string>{"the lock file has other links"}));
+  EXPECT_EQ(read_file(precious), "keep me\n");
+  // Once it is the only name of its file, it is the lock again.
+  std::filesystem::remove(precious);
+  auto taken = SingleInstanceLock::acquire(path);
+  ASSERT_TRUE(taken.has_value()) << taken.error().message();
+  EXPECT_EQ(read_file(path), own_id());
 }
 
 TEST(SingleInstanceLock, AFileOfAnotherUserIsRefusedAndLeftAsItIs) {
