@@ -110,7 +110,8 @@ endforeach()
 set(OMB_UNICODE_WIDTHS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
 function(omb_unicode_widths target)
-  set(dir ${PROJECT_BINARY_DIR}/generated/unicode)
+  # Generated for the terminal browser, in its folder of generated files.
+  set(dir ${PROJECT_BINARY_DIR}/generated/tui)
   set(out ${dir}/unicode_widths.inc)
   if(NOT TARGET omb_unicode_widths)
     add_custom_command(

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <iterator>
 
 namespace omb_desktop::tui {
 
@@ -73,9 +74,12 @@ std::expected<InteractiveTerminal, std::error_code> InteractiveTerminal::open() 
   if (!::GetConsoleMode(g_input, &g_input_mode) || !::GetConsoleMode(g_output, &g_output_mode)) {
     return std::unexpected(last_error());
   }
-  // Escape sequences processed; a console too old for that cannot show the screen.
-  if (!::SetConsoleMode(
-          g_output, g_output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+  // Escape sequences processed, and a character written into the last column waits for
+  // the next one before the cursor wraps (so the bottom-right cell does not scroll the
+  // screen); a console too old for that cannot show the screen.
+  if (!::SetConsoleMode(g_output, g_output_mode | ENABLE_PROCESSED_OUTPUT |
+                                      ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+                                      DISABLE_NEWLINE_AUTO_RETURN)) {
     return std::unexpected(last_error());
   }
   // Keys and size changes as events; no line editing, no echo, Ctrl-C as a key, no

@@ -72,6 +72,24 @@ TEST(KeyDecoder, JoinsWhatIsSplitAcrossReads) {
   EXPECT_EQ(decode({"\xf0", "\x9f", "\x98", "\x80"}), (Keys{c(U'\U0001F600')}));
 }
 
+// Wherever the reads split a stream of keys, the keys are the same.
+TEST(KeyDecoder, TheKeysDoNotDependOnWhereReadsSplitThem) {
+  const std::string stream =
+      "a\x1b[A\xe6\x97\xa5\x1b[1;5B\x1bOH\x1b[6~\xf0\x9f\x98\x80\x1bq\x1b[3~\r\x03z";
+  const Keys whole = decode({stream}, true);
+  ASSERT_EQ(whole.size(), 12u);
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    EXPECT_EQ(decode({stream.substr(0, cut), stream.substr(cut)}, true), whole) << cut;
+    for (std::size_t second = cut; second <= stream.size(); ++second) {
+      EXPECT_EQ(
+          decode({stream.substr(0, cut), stream.substr(cut, second - cut), stream.substr(second)},
+                 true),
+          whole)
+          << cut << " " << second;
+    }
+  }
+}
+
 TEST(KeyDecoder, SaysWhenItWaitsAndDecidesWhenTheWaitIsOver) {
   KeyDecoder decoder;
   Keys keys;
