@@ -5,6 +5,7 @@
 // functions below under callgrind.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -69,14 +70,9 @@ tui::Key next_key(std::size_t& count) {
   return ++count % 2 == 0 ? tui::Key{tui::KeyCode::Up} : tui::Key{tui::KeyCode::Down};
 }
 
+// The bytes of a frame go to the null device, as to a terminal that takes them at once.
 int null_output() {
-  static const int fd = [] {
-    int fds[2];
-    if (::pipe(fds) != 0) std::abort();
-    ::close(
-        fds[0]);  // nothing is read: the bytes are made and handed over, the write fails at once
-    return fds[1];
-  }();
+  static const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   return fd;
 }
 

@@ -11,8 +11,8 @@ instructions() {
     "$bin/interactive_bench" --benchmark_filter="$2" 2>&1 >/dev/null |
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
-line=$(instructions omb_line_key_to_frame 'BM_KeyToFrameLine$')
-interactive=$(instructions omb_interactive_key_to_frame 'BM_KeyToFrameInteractive$')
+line=$(instructions omb_line_key_to_frame 'BM_KeyToFrameLine/')
+interactive=$(instructions omb_interactive_key_to_frame 'BM_KeyToFrameInteractive/')
 printf '%-12s %14s %8s\n' mode instructions /line
 awk -v c="$line" 'BEGIN { printf "%-12s %14d %8.2f\n", "line", c, 1 }'
 awk -v c="$interactive" -v b="$line" 'BEGIN { printf "%-12s %14d %8.2f\n", "interactive", c, c / b }'
