@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +188,29 @@ TEST(InteractivePosix, KeysActAtOnce) {
   tmux.keys({"C-c"});
   EXPECT_EQ(browser.wait_exit(), 0);
   EXPECT_EQ(browser.modes("before"), browser.modes("after"));
+}
+
+// While a request blocks, the status line says what is loading: the catalogue answers
+// only once the screen has said so.
+TEST(InteractivePosix, TheStatusSaysWhatIsLoadingWhileARequestBlocks) {
+  RecordingServer server;
+  serve_wide_titles(server);
+  std::promise<void> seen;
+  std::shared_future<void> answer = seen.get_future().share();
+  server.on("/api/v1/titles", [answer](const httplib::Request&, httplib::Response& response) {
+    answer.wait();
+    response.set_content(R"({"titles": []})", "application/json");
+  });
+  Browser browser(80, 24, server.url());
+  TmuxShell& tmux = browser.session();
+  ASSERT_TRUE(tmux.wait_for(status_is("Loaded 3 items from /api/v1/home.")));
+  tmux.keys({"Tab"});
+  const bool loading = tmux.wait_for(status_is("Loading /api/v1/titles ...")).has_value();
+  seen.set_value();
+  ASSERT_TRUE(loading);
+  ASSERT_TRUE(tmux.wait_for(status_is("Loaded 0 items from /api/v1/titles.")));
+  tmux.keys({"q"});
+  EXPECT_EQ(browser.wait_exit(), 0);
 }
 
 TEST(InteractivePosix, FollowsTheTerminalWhenItIsResized) {
