@@ -115,7 +115,7 @@ TEST_F(WindowJobWindows, ABatchFileIsNeverTheWindow) {
   const std::filesystem::path marker = dir / "marker";
   const std::filesystem::path bat = fakes.bin() / "launch.bat";
   testing::write_file(bat, "@echo off\r\necho ran> \"" + core::native_bytes(marker) + "\"\r\n");
-  for (const std::string preferred : {core::native_bytes(bat), std::string("launch.bat")}) {
+  for (const std::string& preferred : {core::native_bytes(bat), std::string("launch.bat")}) {
     SCOPED_TRACE(preferred);
     auto settings = site();
     settings.preferred_browser = preferred;
