@@ -10,7 +10,12 @@
 //   - the peak resident memory of one pass, measured in a child process, as a multiple of
 //     the answer's size (the budget is 3x), and what stays held once the items are gone;
 //   - the fastest of several passes in MB/s, and its time against the plain pass.
-// Then the Google Benchmark figures.
+// Then the Google Benchmark figures, among them BM_TinyAnswer/<shape>: a 64 MiB answer of
+// one tiny item written again and again, for every section, detail kind and the profile
+// list (tests/support/tiny_answers.h), read once in a child process of its own; its
+// counter peak_per_byte is the resident memory at the peak (the answer included) over the
+// answer's size, whose budget is 6, and its time is the reading's processor time.
+// OMB_BENCH_TINY_MIB sets another size for these answers.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <simdjson.h>
@@ -32,6 +37,7 @@
 #include "client/catalog_item.h"
 #include "client/records.h"
 #include "support/memory_use.h"
+#include "support/tiny_answers.h"
 
 namespace {
 
@@ -442,6 +448,35 @@ void BM_TitlesDecodeOnly(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// One tiny-item answer, measured once: its time is the reading's alone.
+void BM_TinyAnswer(benchmark::State& state, const testing::TinyAnswer* shape, std::size_t bytes) {
+  std::optional<testing::TinyAnswerFigures> figures;
+  for (auto _ : state) {
+    figures = testing::measure_tiny_answer(*shape, bytes);
+    state.SetIterationTime(figures ? figures->seconds : 0);
+  }
+  if (!figures || !figures->read) {
+    state.SkipWithError("the answer was not read");
+    return;
+  }
+  state.counters["peak_per_byte"] = figures->peak_per_byte;
+  state.counters["answer_MiB"] = static_cast<double>(figures->answer_bytes) / (1 << 20);
+}
+
+void register_tiny_answers() {
+  std::size_t mib = 64;
+  if (const char* text = std::getenv("OMB_BENCH_TINY_MIB")) mib = std::strtoul(text, nullptr, 10);
+  for (const testing::TinyAnswer& shape : testing::tiny_answers()) {
+    std::string name = fmt::format("BM_TinyAnswer/{}", shape.name);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    benchmark::RegisterBenchmark(name.c_str(), BM_TinyAnswer, &shape, mib << 20)
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
 void configure(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 }
@@ -471,6 +506,7 @@ int main(int argc, char** argv) {
   for (const Shape& shape : kShapes) report_memory(shape);
   for (const Shape& shape : kShapes)
     report_fastest(shape, shape.make == dense_home_answer ? 5 : 20);
+  register_tiny_answers();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

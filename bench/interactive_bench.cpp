@@ -29,7 +29,7 @@ constexpr std::string_view kEnergy = "intel-rapl: 12.3457 J (4.12 W avg over 3s)
 class NoCatalogue final : public tui::CatalogueBackend {
  public:
   void set_profile(std::optional<std::string>) override {}
-  std::expected<std::vector<client::Profile>, client::ClientError> load_profiles() const override {
+  std::expected<client::ProfileList, client::ClientError> load_profiles() const override {
     return {};
   }
   std::expected<std::string, client::ClientError> load_book_text(std::string_view,

@@ -71,50 +71,8 @@ std::optional<DetailKind> detail_to_look_up(const CatalogItem& item) {
   return item.detail;
 }
 
-std::optional<std::string> chosen_stream(const TitleDetail& detail) {
-  if (!detail.play) return std::nullopt;
-  return detail.play->hls;
-}
-
-std::optional<std::string> chosen_stream(const AlbumDetail& detail) {
-  for (const auto& track : detail.tracks) {
-    if (!track.in_app.plays) continue;
-    if (track.stream_url) return track.stream_url;
-    if (track.audio) return track.audio;
-    if (track.url) return track.url;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> chosen_stream(const AudiobookDetail& detail) {
-  for (const auto& chapter : detail.chapters) {
-    if (chapter.listen_url) return chapter.listen_url;
-    if (chapter.mp3) return chapter.mp3;
-    if (chapter.url) return chapter.url;
-  }
-  return std::nullopt;
-}
-
-namespace {
-
-const std::string& page_of(const TitleDetail& detail) {
-  return detail.page;
-}
-const std::string& page_of(const AlbumDetail& detail) {
-  return detail.url;
-}
-const std::string& page_of(const AudiobookDetail& detail) {
-  return detail.url;
-}
-
-}  // namespace
-
 Activation resolve_activation(const Detail& detail, std::string_view base) {
-  return std::visit(
-      [base](const auto& d) {
-        return enforce_in_app(d.in_app, page_of(d), chosen_stream(d), std::nullopt, base);
-      },
-      detail);
+  return enforce_in_app(detail.in_app, detail.page, detail.stream, std::nullopt, base);
 }
 
 std::expected<Activation, ClientError> resolve_activation(const ApiClient& client,

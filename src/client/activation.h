@@ -67,16 +67,8 @@ using Activation = std::variant<ReadText, PlayStream, OpenInBrowser>;
 // stream nor a text address of their own, and whose kind has a detail request.
 [[nodiscard]] std::optional<DetailKind> detail_to_look_up(const CatalogItem& item);
 
-// The stream a detail offers. A film: its play block's HLS address. An album: the first
-// track whose own rights say it plays and that has any of stream_url, audio, url, taking
-// them in that order. An audiobook: the first chapter that has any of listen_url, mp3,
-// url, in that order. Presence counts, not content: an empty address is still chosen.
-[[nodiscard]] std::optional<std::string> chosen_stream(const TitleDetail& detail);
-[[nodiscard]] std::optional<std::string> chosen_stream(const AlbumDetail& detail);
-[[nodiscard]] std::optional<std::string> chosen_stream(const AudiobookDetail& detail);
-
-// The decision from a detail answer: its own rights and page (a film's `page`, an album's
-// or audiobook's `url`) and its chosen stream; never a text.
+// The decision from a detail answer: its own rights and page and its chosen stream; never
+// a text.
 [[nodiscard]] Activation resolve_activation(const Detail& detail, std::string_view base);
 
 class ApiClient;  // api_client.h

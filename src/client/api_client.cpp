@@ -130,12 +130,6 @@ std::expected<Decoded, ClientError> ApiClient::get_decoded(
   return std::move(*decoded);
 }
 
-template <class T>
-std::expected<T, ClientError> ApiClient::get_json(std::string_view path,
-                                                  const std::vector<QueryPair>& pairs) const {
-  return get_decoded(path, pairs, &decode_record<T>);
-}
-
 std::expected<CatalogList, ClientError> ApiClient::section_items(
     Section section, std::optional<std::string_view> query) const {
   const SectionRow& r = row(section);
@@ -144,30 +138,22 @@ std::expected<CatalogList, ClientError> ApiClient::section_items(
   return get_decoded(r.endpoint, pairs, r.items);
 }
 
-std::expected<ProfilesResponse, ClientError> ApiClient::profiles() const {
-  return get_json<ProfilesResponse>("/api/v1/profiles", {});
+std::expected<ProfileList, ClientError> ApiClient::profiles() const {
+  return get_decoded("/api/v1/profiles", {}, &profiles_from_json);
 }
-
-namespace {
-
-template <class Record>
-std::expected<Detail, ClientError> as_detail(std::expected<Record, ClientError> answer) {
-  if (!answer) return std::unexpected(std::move(answer.error()));
-  return Detail(std::move(*answer));
-}
-
-}  // namespace
 
 std::expected<Detail, ClientError> ApiClient::detail(DetailKind kind, std::string_view id) const {
   switch (kind) {
     case DetailKind::Title:
-      return as_detail(get_json<TitleDetail>(fmt::format("/api/v1/titles/{}", id), {}));
+      return get_decoded(fmt::format("/api/v1/titles/{}", id), {}, &detail_from_json<TitleDetail>);
     case DetailKind::Album:
-      return as_detail(get_json<AlbumDetail>(fmt::format("/api/v1/music/albums/{}", id), {}));
+      return get_decoded(fmt::format("/api/v1/music/albums/{}", id), {},
+                         &detail_from_json<AlbumDetail>);
     case DetailKind::Audiobook:
       break;
   }
-  return as_detail(get_json<AudiobookDetail>(fmt::format("/api/v1/audiobooks/{}", id), {}));
+  return get_decoded(fmt::format("/api/v1/audiobooks/{}", id), {},
+                     &detail_from_json<AudiobookDetail>);
 }
 
 }  // namespace omb_desktop::client

@@ -5,6 +5,7 @@
 #include "client/catalog_list.h"
 #include "client/client_error.h"
 #include "client/detail.h"
+#include "client/profile_list.h"
 #include "client/records.h"
 #include "client/section.h"
 #include "client/transport.h"
@@ -62,9 +63,11 @@ class ApiClient {
   // into items by the section's row, without keeping the records.
   [[nodiscard]] std::expected<CatalogList, ClientError> section_items(
       Section section, std::optional<std::string_view> query) const;
-  [[nodiscard]] std::expected<ProfilesResponse, ClientError> profiles() const;
+  // The site's profiles, read straight into the chooser's compact list.
+  [[nodiscard]] std::expected<ProfileList, ClientError> profiles() const;
   // The detail of the item `id` of that kind: "/api/v1/titles/{id}",
-  // "/api/v1/music/albums/{id}" or "/api/v1/audiobooks/{id}".
+  // "/api/v1/music/albums/{id}" or "/api/v1/audiobooks/{id}", read straight into what it
+  // decides the opening with.
   [[nodiscard]] std::expected<Detail, ClientError> detail(DetailKind kind,
                                                           std::string_view id) const;
 
@@ -78,9 +81,6 @@ class ApiClient {
   [[nodiscard]] std::expected<Decoded, ClientError> get_decoded(
       std::string_view path, const std::vector<QueryPair>& pairs,
       std::expected<Decoded, std::string> (*decode)(const std::string&)) const;
-  template <class T>
-  [[nodiscard]] std::expected<T, ClientError> get_json(std::string_view path,
-                                                       const std::vector<QueryPair>& pairs) const;
 
   std::string base_url_;
   std::optional<std::string> profile_;

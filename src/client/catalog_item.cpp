@@ -14,9 +14,6 @@ namespace omb_desktop::client {
 
 namespace {
 
-// Separator between the parts of a subtitle: a middle dot with a blank on each side.
-constexpr std::string_view kDot = " \u00B7 ";
-
 // The labels of the lists in the sections' answers (rails and search sections bring their
 // own), the same whichever way the items are built.
 constexpr std::string_view kFilms = "Films";
@@ -31,7 +28,7 @@ constexpr std::string_view kScheduledChannels = "Scheduled Channels";
 constexpr std::string_view kRadioDramaSeries = "Radio Drama Series";
 constexpr std::string_view kRadioDramaEpisodes = "Radio Drama Episodes";
 
-// A list being built, and room for the texts an item makes of several fields.
+// A list being built, and room for the texts an item makes of several fields or numbers.
 struct Builder {
   CatalogList list;
   std::string text;
@@ -81,11 +78,10 @@ struct AddCard {
 struct AddObject {
   template <class Text>
   void operator()(Builder& to, const BasicObjectItem<Text>& o) const {
-    to.text.assign(o.holder).append(kDot).append(o.licence.name);
     to.list.append({.kind = "object",
                     .id = o.id,
                     .title = o.title,
-                    .subtitle = to.text,
+                    .subtitle = {SubtitleForm::Dot, o.holder, o.licence.name},
                     .page = o.url,
                     .in_app = view(o.in_app)});
   }
@@ -94,15 +90,8 @@ struct AddObject {
 struct AddRelease {
   template <class Text>
   void operator()(Builder& to, const BasicMusicRelease<Text>& r) const {
-    std::string_view subtitle = r.artist;
-    if (r.year) {
-      const std::string_view year = to.decimal(*r.year);
-      if (std::string_view(r.artist).empty()) {
-        subtitle = year;
-      } else {
-        subtitle = to.text.assign(r.artist).append(kDot).append(year);
-      }
-    }
+    Subtitle subtitle(r.artist);
+    if (r.year) subtitle = {SubtitleForm::ArtistYear, r.artist, to.decimal(*r.year)};
     to.list.append({.kind = "album",
                     .id = r.id,
                     .title = r.title,
@@ -119,7 +108,7 @@ struct AddAudiobook {
     to.list.append({.kind = "audiobook",
                     .id = to.decimal(a.id),
                     .title = a.title,
-                    .subtitle = a.author,
+                    .subtitle = std::string_view(a.author),
                     .page = a.url,
                     .in_app = view(a.in_app),
                     .detail = DetailKind::Audiobook});
@@ -129,11 +118,10 @@ struct AddAudiobook {
 struct AddArtWork {
   template <class Text>
   void operator()(Builder& to, const BasicArtWork<Text>& w) const {
-    to.text.assign(w.artist).append(kDot).append(w.museum).append(" (").append(w.date).append(")");
     to.list.append({.kind = "art",
                     .id = w.id,
                     .title = w.title,
-                    .subtitle = to.text,
+                    .subtitle = {SubtitleForm::Art, w.artist, w.museum, w.date},
                     .page = w.url,
                     .in_app = view(w.in_app)});
   }
@@ -142,14 +130,14 @@ struct AddArtWork {
 struct AddGutenberg {
   template <class Text>
   void operator()(Builder& to, const BasicGutenbergBook<Text>& b) const {
-    std::string_view subtitle = b.author;
-    if (subtitle.empty()) {
+    Subtitle subtitle(b.author);
+    if (std::string_view(b.author).empty()) {
       to.text.clear();
       for (std::size_t i = 0; i < b.languages.size(); ++i) {
         if (i > 0) to.text.append(", ");
         to.text.append(b.languages[i]);
       }
-      subtitle = to.text;
+      subtitle = std::string_view(to.text);
     }
     const bool own_text = !std::string_view(b.text_url).empty();
     to.list.append(
@@ -172,7 +160,7 @@ struct AddStandardEbook {
         {.kind = "book",
          .id = b.slug,
          .title = b.title,
-         .subtitle = b.author,
+         .subtitle = std::string_view(b.author),
          .page = b.url,
          .in_app = view(b.in_app),
          .text_url = has_text ? std::optional<std::string_view>(b.html_url) : std::nullopt,
@@ -208,12 +196,12 @@ struct AddSchedule {
     CatalogRow row{.kind = c.kind, .id = c.id, .title = c.name, .page = c.page};
     if (c.now) {
       // What is on air now makes the item: its name, its rights and its stream.
-      row.subtitle = c.now->name;
+      row.subtitle = std::string_view(c.now->name);
       row.in_app = view(c.now->in_app);
       row.stream_url = view(c.now->stream_url);
     } else if (c.description) {
       // Nothing on air: the item can only open on the site.
-      row.subtitle = *c.description;
+      row.subtitle = std::string_view(*c.description);
     }
     to.list.append(row);
   }
@@ -223,13 +211,12 @@ struct AddSeries {
   template <class Text>
   void operator()(Builder& to, const BasicRadioDramaSeries<Text>& s) const {
     // "episodes" stays plural whatever the count.
-    to.text.clear();
-    if (s.years) to.text.append(*s.years).append(kDot);
-    to.text.append(to.decimal(s.episodes)).append(" episodes");
+    const std::string_view count = to.decimal(s.episodes);
     to.list.append({.kind = "radio-drama",
                     .id = s.id,
                     .title = s.name,
-                    .subtitle = to.text,
+                    .subtitle = s.years ? Subtitle(SubtitleForm::YearsEpisodes, *s.years, count)
+                                        : Subtitle(SubtitleForm::Episodes, count),
                     .page = s.url,
                     .in_app = view(s.in_app)});
   }

@@ -10,10 +10,10 @@ namespace omb_desktop::client {
 
 namespace {
 
-// A packed record: two bytes of flags, then each text as its length (7 bits a byte, low
-// bits first, the high bit set on every byte but the last) and its bytes: kind, id,
-// title, subtitle, page, rights note, then those optional texts that are present, in the
-// order of their flags.
+// A packed item: two bytes of flags, then each text as packed::put_text writes it: the
+// kind unless its code says it, id, title, the subtitle's parts (as many as its form has),
+// page, rights note, then those optional texts that are present, in the order of their
+// flags.
 enum Flag : std::uint16_t {
   kPlays = 1u << 0,
   kBasis = 1u << 1,
@@ -23,55 +23,37 @@ enum Flag : std::uint16_t {
   kGutenbergText = 1u << 5,
   kTextIsHtml = 1u << 6,
 };
-// The detail kind's code plus one above the flags; 0 for none.
-constexpr int kDetailShift = 8;
+// Above the flags: the detail kind's code plus one (0 for none), the kind's code (0 when
+// the kind is written out) and the subtitle's form.
+constexpr int kDetailShift = 7;
+constexpr int kKindShift = 9;
+constexpr int kFormShift = 13;
 
-// The first block is small, later ones grow with the list, up to this size.
-constexpr std::size_t kMinBlock = std::size_t{4} << 10;
-constexpr std::size_t kMaxBlock = std::size_t{1} << 20;
+// Kinds kept as their code (the index here): the builders' own words, and the kinds the
+// site gives most.
+constexpr std::string_view kKinds[] = {
+    {},       "",      "film",      "album",       "audiobook",
+    "object", "art",   "book",      "radio-drama", "radio-drama-episode",
+    "tv",     "radio", "scheduled",
+};
+static_assert(std::size(kKinds) <= 16);
 
-// The most bytes a text's length takes.
-constexpr std::size_t kMaxLengthBytes = (sizeof(std::size_t) * 8 + 6) / 7;
-
-[[gnu::always_inline]] inline char* put_text(char* out, std::string_view text) {
-  std::size_t length = text.size();
-  while (length >= 0x80) {
-    *out++ = static_cast<char>((length & 0x7F) | 0x80);
-    length >>= 7;
+unsigned kind_code(std::string_view kind) {
+  for (unsigned code = 1; code < std::size(kKinds); ++code) {
+    if (kind.size() == kKinds[code].size() && kind == kKinds[code]) return code;
   }
-  *out++ = static_cast<char>(length);
-  const std::size_t n = text.size();
-  // Most texts are short: copied in two or three overlapping moves, without a call.
-  const char* in = text.data();
-  if (n >= 8) {
-    if (n <= 16) {
-      std::memcpy(out, in, 8);
-      std::memcpy(out + n - 8, in + n - 8, 8);
-    } else {
-      std::memcpy(out, in, n);
-    }
-  } else if (n >= 4) {
-    std::memcpy(out, in, 4);
-    std::memcpy(out + n - 4, in + n - 4, 4);
-  } else if (n != 0) {
-    out[0] = in[0];
-    out[n / 2] = in[n / 2];
-    out[n - 1] = in[n - 1];
-  }
-  return out + n;
+  return 0;
 }
 
-std::string_view take_text(const char*& in) {
-  std::size_t n = 0;
-  for (int shift = 0;; shift += 7) {
-    const auto byte = static_cast<unsigned char>(*in++);
-    n |= static_cast<std::size_t>(byte & 0x7F) << shift;
-    if ((byte & 0x80) == 0) break;
-  }
-  const std::string_view text(in, n);
-  in += n;
-  return text;
-}
+// The parts each form keeps.
+constexpr std::size_t kFormParts[] = {1, 2, 3, 2, 1, 2};
+
+// Separator between the parts of a subtitle: a middle dot with a blank on each side.
+constexpr std::string_view kDot = " \u00B7 ";
+
+using packed::kMaxLengthBytes;
+using packed::put_text;
+using packed::take_text;
 
 std::optional<std::string_view> viewed(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
@@ -83,7 +65,7 @@ CatalogRow row_of(const CatalogItem& item) {
   row.kind = item.kind;
   row.id = item.id;
   row.title = item.title;
-  row.subtitle = item.subtitle;
+  row.subtitle = std::string_view(item.subtitle);
   row.page = item.page;
   row.in_app = {item.in_app.plays, viewed(item.in_app.basis), viewed(item.in_app.reason),
                 item.in_app.text};
@@ -96,6 +78,33 @@ CatalogRow row_of(const CatalogItem& item) {
 
 }  // namespace
 
+std::string subtitle_text(const Subtitle& subtitle) {
+  const auto& [a, b, c] = subtitle.parts;
+  std::string text;
+  switch (subtitle.form) {
+    case SubtitleForm::Text:
+      text.assign(a);
+      break;
+    case SubtitleForm::Dot:
+      text.append(a).append(kDot).append(b);
+      break;
+    case SubtitleForm::Art:
+      text.append(a).append(kDot).append(b).append(" (").append(c).append(")");
+      break;
+    case SubtitleForm::ArtistYear:
+      if (!a.empty()) text.append(a).append(kDot);
+      text.append(b);
+      break;
+    case SubtitleForm::Episodes:
+      text.append(a).append(" episodes");
+      break;
+    case SubtitleForm::YearsEpisodes:
+      text.append(a).append(kDot).append(b).append(" episodes");
+      break;
+  }
+  return text;
+}
+
 CatalogList::CatalogList(std::initializer_list<CatalogItem> items) {
   for (const auto& item : items) push_back(item);
 }
@@ -104,51 +113,22 @@ CatalogItem CatalogList::Iterator::operator*() const {
   return (*list_)[index_];
 }
 
-CatalogList::Block::Block(const Block& other)
-    : bytes(std::make_unique_for_overwrite<char[]>(other.size)),
-      used(other.used),
-      size(other.size) {
-  if (used != 0) std::memcpy(bytes.get(), other.bytes.get(), used);
-}
-
-CatalogList::Block& CatalogList::new_block(std::size_t bytes) {
-  const std::size_t size = std::max(std::clamp(packed_, kMinBlock, kMaxBlock), bytes);
-  blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), 0, size});
-  return blocks_.back();
-}
-
-// Called for every record: the common case is kept inline.
-[[gnu::always_inline]] inline CatalogList::Block& CatalogList::room_for(std::size_t bytes) {
-  if (!blocks_.empty() && blocks_.back().size - blocks_.back().used >= bytes) [[likely]] {
-    return blocks_.back();
-  }
-  return new_block(bytes);
-}
-
-[[gnu::always_inline]] inline CatalogList::Ref CatalogList::commit(Block& block,
-                                                                   std::size_t bytes) {
-  const std::size_t offset = block.used;
-  block.used += bytes;
-  packed_ += bytes;
-  return (static_cast<Ref>(blocks_.size() - 1) << 32) | static_cast<Ref>(offset);
-}
-
-const char* CatalogList::at(Ref ref) const noexcept {
-  return blocks_[static_cast<std::size_t>(ref >> 32)].bytes.get() + (ref & 0xFFFFFFFFu);
-}
-
-// Inlined into append, which runs once for every item of an answer.
-[[gnu::always_inline]] inline CatalogList::Ref CatalogList::pack(const CatalogRow& row) {
+void CatalogList::append(const CatalogRow& row) {
   const unsigned detail = row.detail ? static_cast<unsigned>(*row.detail) + 1 : 0;
-  auto flags = static_cast<std::uint16_t>(detail << kDetailShift);
+  const unsigned kind = kind_code(row.kind);
+  const auto form = static_cast<unsigned>(row.subtitle.form);
+  const std::size_t parts = kFormParts[form];
+  auto flags = static_cast<std::uint16_t>((detail << kDetailShift) | (kind << kKindShift) |
+                                          (form << kFormShift));
   if (row.in_app.plays) flags |= kPlays;
   if (row.gutenberg_text) flags |= kGutenbergText;
   if (row.text_is_html) flags |= kTextIsHtml;
   // Room for the longest lengths is reserved, and only what the record takes is kept: no
   // pass over the lengths beforehand.
-  std::size_t most = sizeof flags + 6 * kMaxLengthBytes + row.kind.size() + row.id.size() +
-                     row.title.size() + row.subtitle.size() + row.page.size() +
-                     row.in_app.text.size();
+  std::size_t most = sizeof flags + (5 + parts) * kMaxLengthBytes + row.id.size() +
+                     row.title.size() + row.page.size() + row.in_app.text.size();
+  if (kind == 0) most += row.kind.size();
+  for (std::size_t i = 0; i < parts; ++i) most += row.subtitle.parts[i].size();
   const auto optional_text = [&](const std::optional<std::string_view>& text, Flag flag) {
     if (!text) return;
     flags |= flag;
@@ -159,89 +139,97 @@ const char* CatalogList::at(Ref ref) const noexcept {
   optional_text(row.stream_url, kStream);
   optional_text(row.text_url, kTextUrl);
 
-  Block& block = room_for(most);
-  char* const start = block.bytes.get() + block.used;
+  char* const start = records_.reserve(most);
   char* out = start;
   std::memcpy(out, &flags, sizeof flags);
   out += sizeof flags;
-  out = put_text(out, row.kind);
+  if (kind == 0) out = put_text(out, row.kind);
   out = put_text(out, row.id);
   out = put_text(out, row.title);
-  out = put_text(out, row.subtitle);
+  for (std::size_t i = 0; i < parts; ++i) out = put_text(out, row.subtitle.parts[i]);
   out = put_text(out, row.page);
   out = put_text(out, row.in_app.text);
   if (row.in_app.basis) out = put_text(out, *row.in_app.basis);
   if (row.in_app.reason) out = put_text(out, *row.in_app.reason);
   if (row.stream_url) out = put_text(out, *row.stream_url);
   if (row.text_url) out = put_text(out, *row.text_url);
-  return commit(block, static_cast<std::size_t>(out - start));
-}
-
-void CatalogList::append(const CatalogRow& row) {
-  rows_.push_back(pack(row));
+  records_.commit(static_cast<std::size_t>(out - start));
 }
 
 void CatalogList::close_section(std::string_view section) {
   const std::size_t start = sections_.empty() ? 0 : sections_.back().end;
-  if (rows_.size() == start) return;
-  Block& block = room_for(kMaxLengthBytes + section.size());
-  char* const out = block.bytes.get() + block.used;
-  const Ref label = commit(block, static_cast<std::size_t>(put_text(out, section) - out));
-  sections_.push_back({label, rows_.size()});
+  if (size() == start) return;
+  // A run of the same label as the run before is one run.
+  if (!sections_.empty() && label_at(sections_.back().label) == section) {
+    sections_.back().end = size();
+    return;
+  }
+  const std::size_t at = labels_.size();
+  labels_.resize(at + kMaxLengthBytes + section.size());
+  labels_.resize(static_cast<std::size_t>(put_text(labels_.data() + at, section) - labels_.data()));
+  sections_.push_back({at, size()});
 }
 
 void CatalogList::push_back(const CatalogItem& item) {
   append(row_of(item));
-  if (sections_.size() > 0 && sections_.back().end + 1 == rows_.size() &&
-      label_of(sections_.back().end - 1) == item.section) {
-    sections_.back().end = rows_.size();
-  } else {
-    close_section(item.section);
-  }
+  close_section(item.section);
 }
 
 void CatalogList::set(std::size_t index, const CatalogItem& item) {
-  if (label_of(index) == item.section) {
-    rows_[index] = pack(row_of(item));  // the old record stays unused in its block
-    return;
-  }
   CatalogList rebuilt;
   for (std::size_t i = 0; i < size(); ++i) rebuilt.push_back(i == index ? item : (*this)[i]);
   *this = std::move(rebuilt);
 }
 
 void CatalogList::append(CatalogList&& tail) {
-  const Ref base = static_cast<Ref>(blocks_.size()) << 32;
-  const std::size_t first = rows_.size();
-  for (auto& block : tail.blocks_) blocks_.push_back(std::move(block));
-  rows_.reserve(rows_.size() + tail.rows_.size());
-  for (const Ref ref : tail.rows_) rows_.push_back(ref + base);
-  for (const Section& section : tail.sections_)
-    sections_.push_back({section.label + base, section.end + first});
-  packed_ += tail.packed_;
+  const std::size_t first = size();
+  for (const Section& section : tail.sections_) {
+    const std::size_t end = section.end + first;
+    const std::string_view label = tail.label_at(section.label);
+    if (!sections_.empty() && sections_.back().end == first &&
+        label_at(sections_.back().label) == label) {
+      sections_.back().end = end;
+      continue;
+    }
+    const std::size_t at = labels_.size();
+    labels_.resize(at + kMaxLengthBytes + label.size());
+    labels_.resize(static_cast<std::size_t>(put_text(labels_.data() + at, label) - labels_.data()));
+    sections_.push_back({at, end});
+  }
+  records_.append(std::move(tail.records_));
   tail = CatalogList();
+}
+
+std::string_view CatalogList::label_at(std::size_t at) const {
+  const char* in = labels_.data() + at;
+  return take_text(in);
 }
 
 std::string_view CatalogList::label_of(std::size_t row) const {
   const auto found = std::upper_bound(sections_.begin(), sections_.end(), row,
                                       [](std::size_t r, const Section& s) { return r < s.end; });
   if (found == sections_.end()) return {};
-  const char* in = at(found->label);
-  return take_text(in);
+  return label_at(found->label);
 }
 
 const CatalogItem CatalogList::operator[](std::size_t index) const {
-  const char* in = at(rows_[index]);
+  const char* in = records_[index].data();
   std::uint16_t flags = 0;
   std::memcpy(&flags, in, sizeof flags);
   in += sizeof flags;
 
   CatalogItem item;
   item.section = label_of(index);
-  item.kind = take_text(in);
+  const unsigned kind = (flags >> kKindShift) & 0xF;
+  item.kind = kind == 0 ? take_text(in) : kKinds[kind];
   item.id = take_text(in);
   item.title = take_text(in);
-  item.subtitle = take_text(in);
+  Subtitle subtitle;
+  subtitle.form = static_cast<SubtitleForm>(flags >> kFormShift);
+  for (std::size_t i = 0; i < kFormParts[flags >> kFormShift]; ++i) {
+    subtitle.parts[i] = take_text(in);
+  }
+  item.subtitle = subtitle_text(subtitle);
   item.page = take_text(in);
   item.in_app.plays = (flags & kPlays) != 0;
   item.in_app.text = take_text(in);
@@ -253,7 +241,7 @@ const CatalogItem CatalogList::operator[](std::size_t index) const {
   } else if (flags & kGutenbergText) {
     item.text_url = gutenberg_fallback_text_url(item.id);
   }
-  if (const unsigned detail = flags >> kDetailShift; detail != 0) {
+  if (const unsigned detail = (flags >> kDetailShift) & 0x3; detail != 0) {
     item.detail = static_cast<DetailKind>(detail - 1);
   }
   item.text_is_html = (flags & kTextIsHtml) != 0;

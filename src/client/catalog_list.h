@@ -1,32 +1,59 @@
 #pragma once
 // The list of one section's items, held compactly: a section may hold a million items
-// from one answer, so the items' texts are packed one after another in a few large blocks
-// and each item is a reference to its packed record; a section label is kept once per run
-// of items that share it. Reading an item gives a whole CatalogItem with its own texts.
+// from one answer, so the items are packed records (packed_records.h) holding no more
+// than the answer gave: fixed words of the builders are kept as codes, and a subtitle that
+// a builder makes of several fields is kept as those fields and made when the item is
+// read. A section label is kept once per run of items that share it. Reading an item gives
+// a whole CatalogItem with its own texts.
 #include "client/detail.h"
+#include "client/packed_records.h"
 #include "client/records.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace omb_desktop::client {
 
 struct CatalogItem;  // catalog_item.h
 
+// How an item's subtitle is made of the parts its record gives (" · " is a middle dot
+// with a blank on each side).
+enum class SubtitleForm : std::uint8_t {
+  Text,           // the first part as it stands
+  Dot,            // "{} · {}"
+  Art,            // "{} · {} ({})"
+  ArtistYear,     // "{} · {}", or the second part alone when the first is empty
+  Episodes,       // "{} episodes"
+  YearsEpisodes,  // "{} · {} episodes"
+};
+
+struct Subtitle {
+  SubtitleForm form = SubtitleForm::Text;
+  std::array<std::string_view, 3> parts{};
+
+  Subtitle() = default;
+  // A subtitle that is the text itself (implicit, as most are).
+  Subtitle(std::string_view text) : parts{text} {}
+  Subtitle(SubtitleForm f, std::string_view a, std::string_view b = {}, std::string_view c = {})
+      : form(f), parts{a, b, c} {}
+};
+
+// The subtitle as the item shows it.
+[[nodiscard]] std::string subtitle_text(const Subtitle& subtitle);
+
 // One item's fields as the builders hand them over; the texts are only borrowed.
 struct CatalogRow {
   std::string_view kind{};
   std::string_view id{};
   std::string_view title{};
-  std::string_view subtitle{};
+  Subtitle subtitle{};
   std::string_view page{};
   BasicInApp<std::string_view> in_app{};
   std::optional<std::string_view> stream_url{};
@@ -45,8 +72,8 @@ class CatalogList {
   CatalogList() = default;
   CatalogList(std::initializer_list<CatalogItem> items);
 
-  [[nodiscard]] std::size_t size() const noexcept { return rows_.size(); }
-  [[nodiscard]] bool empty() const noexcept { return rows_.empty(); }
+  [[nodiscard]] std::size_t size() const noexcept { return records_.size(); }
+  [[nodiscard]] bool empty() const noexcept { return records_.empty(); }
   // The item at `index` (< size()), with its own copies of the texts. A copy, so it is
   // const: a change to it would change nothing in the list (use set).
   [[nodiscard]] const CatalogItem operator[](std::size_t index) const;
@@ -67,41 +94,17 @@ class CatalogList {
   friend bool operator==(const CatalogList& a, const CatalogList& b);
 
  private:
-  // A packed record: the block's index in the high half, the offset within it below.
-  using Ref = std::uint64_t;
   struct Section {
-    Ref label;
-    std::size_t end;  // one past its last row
+    std::size_t label;  // where the label's length and bytes begin in labels_
+    std::size_t end;    // one past its last row
   };
 
-  struct Block;
-  // The last block, with at least `bytes` unused; commit then takes the bytes written.
-  Block& room_for(std::size_t bytes);
-  Block& new_block(std::size_t bytes);
-  Ref commit(Block& block, std::size_t bytes);
-  Ref pack(const CatalogRow& row);
-  [[nodiscard]] const char* at(Ref ref) const noexcept;
   [[nodiscard]] std::string_view label_of(std::size_t row) const;
+  [[nodiscard]] std::string_view label_at(std::size_t at) const;
 
-  // Bytes packed one after another, never beyond its size.
-  struct Block {
-    std::unique_ptr<char[]> bytes;
-    std::size_t used = 0;
-    std::size_t size = 0;
-
-    Block(std::unique_ptr<char[]> b, std::size_t u, std::size_t s)
-        : bytes(std::move(b)), used(u), size(s) {}
-    Block(const Block& other);
-    Block(Block&&) noexcept = default;
-    Block& operator=(const Block& other) { return *this = Block(other); }
-    Block& operator=(Block&&) noexcept = default;
-    ~Block() = default;
-  };
-
-  std::vector<Block> blocks_;
-  std::vector<Ref> rows_;
+  PackedRecords records_;
   std::vector<Section> sections_;  // in row order
-  std::size_t packed_ = 0;         // bytes packed so far, sizes the next block
+  std::string labels_;             // each label as its length and its bytes
 };
 
 class CatalogList::Iterator {
@@ -135,7 +138,7 @@ inline CatalogList::Iterator CatalogList::begin() const {
   return {this, 0};
 }
 inline CatalogList::Iterator CatalogList::end() const {
-  return {this, rows_.size()};
+  return {this, records_.size()};
 }
 
 }  // namespace omb_desktop::client

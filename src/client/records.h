@@ -5,8 +5,9 @@
 // in records.cpp, behind decode_record.
 //
 // The records of list entries are templates over their text type: `Card` etc. own their
-// texts (std::string); the item decoder reads the same records with std::string_view
-// texts that view the answer while it is turned into items (catalog_item.cpp).
+// texts (std::string); the readers that keep only what is used read the same records
+// with std::string_view texts that view the answer while it is read (catalog_item.cpp,
+// detail.cpp, profile_list.cpp).
 //
 // A new record: its struct with its `fields` table here, and its name in AllRecords.
 #include "json/describe.h"
@@ -297,17 +298,20 @@ struct AudiobooksResponse {
   bool operator==(const AudiobooksResponse&) const = default;
 };
 
-struct AudiobookChapter {
-  std::optional<std::string> title;
-  std::optional<std::string> url;
-  std::optional<std::string> listen_url;
-  std::optional<std::string> mp3;
-  static constexpr auto fields = std::tuple{
-      json::field("title", &AudiobookChapter::title), json::field("url", &AudiobookChapter::url),
-      json::field("listen_url", &AudiobookChapter::listen_url),
-      json::field("mp3", &AudiobookChapter::mp3)};
-  bool operator==(const AudiobookChapter&) const = default;
+template <class Text>
+struct BasicAudiobookChapter {
+  std::optional<Text> title;
+  std::optional<Text> url;
+  std::optional<Text> listen_url;
+  std::optional<Text> mp3;
+  static constexpr auto fields =
+      std::tuple{json::field("title", &BasicAudiobookChapter::title),
+                 json::field("url", &BasicAudiobookChapter::url),
+                 json::field("listen_url", &BasicAudiobookChapter::listen_url),
+                 json::field("mp3", &BasicAudiobookChapter::mp3)};
+  bool operator==(const BasicAudiobookChapter&) const = default;
 };
+using AudiobookChapter = BasicAudiobookChapter<std::string>;
 
 struct AudiobookDetail {
   std::uint64_t id = 0;
@@ -418,18 +422,21 @@ struct MusicResponse {
   bool operator==(const MusicResponse&) const = default;
 };
 
-struct MusicTrack {
-  std::string title;
-  std::optional<std::string> url;
-  std::optional<std::string> stream_url;
-  std::optional<std::string> audio;
-  InApp in_app;
-  static constexpr auto fields = std::tuple{
-      json::field("title", &MusicTrack::title), json::field("url", &MusicTrack::url),
-      json::field("stream_url", &MusicTrack::stream_url), json::field("audio", &MusicTrack::audio),
-      json::field("in_app", &MusicTrack::in_app)};
-  bool operator==(const MusicTrack&) const = default;
+template <class Text>
+struct BasicMusicTrack {
+  Text title;
+  std::optional<Text> url;
+  std::optional<Text> stream_url;
+  std::optional<Text> audio;
+  BasicInApp<Text> in_app;
+  static constexpr auto fields = std::tuple{json::field("title", &BasicMusicTrack::title),
+                                            json::field("url", &BasicMusicTrack::url),
+                                            json::field("stream_url", &BasicMusicTrack::stream_url),
+                                            json::field("audio", &BasicMusicTrack::audio),
+                                            json::field("in_app", &BasicMusicTrack::in_app)};
+  bool operator==(const BasicMusicTrack&) const = default;
 };
+using MusicTrack = BasicMusicTrack<std::string>;
 
 struct AlbumDetail {
   std::string id;
@@ -615,25 +622,27 @@ struct TitleDetail {
 
 // ---- Profiles ----
 
-struct Profile {
-  std::string id;
-  std::string name;
-  std::string avatar;
-  std::string tier;
-  std::string tier_label;
+template <class Text>
+struct BasicProfile {
+  Text id;
+  Text name;
+  Text avatar;
+  Text tier;
+  Text tier_label;
   bool simplified = false;
   bool search = false;
   bool needs_pin = false;
-  static constexpr auto fields = std::tuple{json::field("id", &Profile::id),
-                                            json::field("name", &Profile::name),
-                                            json::field("avatar", &Profile::avatar),
-                                            json::field("tier", &Profile::tier),
-                                            json::field("tier_label", &Profile::tier_label),
-                                            json::field("simplified", &Profile::simplified),
-                                            json::field("search", &Profile::search),
-                                            json::field("needs_pin", &Profile::needs_pin)};
-  bool operator==(const Profile&) const = default;
+  static constexpr auto fields = std::tuple{json::field("id", &BasicProfile::id),
+                                            json::field("name", &BasicProfile::name),
+                                            json::field("avatar", &BasicProfile::avatar),
+                                            json::field("tier", &BasicProfile::tier),
+                                            json::field("tier_label", &BasicProfile::tier_label),
+                                            json::field("simplified", &BasicProfile::simplified),
+                                            json::field("search", &BasicProfile::search),
+                                            json::field("needs_pin", &BasicProfile::needs_pin)};
+  bool operator==(const BasicProfile&) const = default;
 };
+using Profile = BasicProfile<std::string>;
 
 struct ProfilesResponse {
   std::vector<Profile> profiles;

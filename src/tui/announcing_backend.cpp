@@ -6,8 +6,7 @@
 
 namespace omb_desktop::tui {
 
-std::expected<std::vector<client::Profile>, client::ClientError> AnnouncingBackend::load_profiles()
-    const {
+std::expected<client::ProfileList, client::ClientError> AnnouncingBackend::load_profiles() const {
   announce_("Loading profiles from /api/v1/profiles ...");
   return inner_.load_profiles();
 }

@@ -17,7 +17,7 @@ class AnnouncingBackend final : public CatalogueBackend {
   void set_profile(std::optional<std::string> profile) override {
     inner_.set_profile(std::move(profile));
   }
-  [[nodiscard]] std::expected<std::vector<client::Profile>, client::ClientError> load_profiles()
+  [[nodiscard]] std::expected<client::ProfileList, client::ClientError> load_profiles()
       const override;
   [[nodiscard]] std::expected<std::string, client::ClientError> load_book_text(
       std::string_view url, bool strip_html) const override;

@@ -4,6 +4,7 @@
 #include "client/activation.h"
 #include "client/catalog_item.h"
 #include "client/client_error.h"
+#include "client/profile_list.h"
 #include "client/records.h"
 #include "tui/tab_kind.h"
 
@@ -22,7 +23,7 @@ class CatalogueBackend {
   // Chooses the profile for every later request (none: no profile).
   virtual void set_profile(std::optional<std::string> profile) = 0;
   // The site's profiles, for the chooser.
-  [[nodiscard]] virtual std::expected<std::vector<client::Profile>, client::ClientError> load_profiles() const = 0;
+  [[nodiscard]] virtual std::expected<client::ProfileList, client::ClientError> load_profiles() const = 0;
   // A book's text, with its markup stripped for the reader when `strip_html` is set.
   [[nodiscard]] virtual std::expected<std::string, client::ClientError> load_book_text(std::string_view url,
                                                                                        bool strip_html) const = 0;

@@ -15,10 +15,8 @@ void LiveCatalogueBackend::set_profile(std::optional<std::string> profile) {
   }
 }
 
-std::expected<std::vector<client::Profile>, client::ClientError> LiveCatalogueBackend::load_profiles() const {
-  auto response = client_.profiles();
-  if (!response) return std::unexpected(std::move(response.error()));
-  return std::move(response->profiles);
+std::expected<client::ProfileList, client::ClientError> LiveCatalogueBackend::load_profiles() const {
+  return client_.profiles();
 }
 
 std::expected<std::string, client::ClientError> LiveCatalogueBackend::load_book_text(std::string_view url,

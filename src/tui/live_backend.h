@@ -19,7 +19,7 @@ class LiveCatalogueBackend final : public CatalogueBackend {
   [[nodiscard]] const client::ApiClient& client() const noexcept { return client_; }
 
   void set_profile(std::optional<std::string> profile) override;
-  [[nodiscard]] std::expected<std::vector<client::Profile>, client::ClientError> load_profiles() const override;
+  [[nodiscard]] std::expected<client::ProfileList, client::ClientError> load_profiles() const override;
   [[nodiscard]] std::expected<std::string, client::ClientError> load_book_text(std::string_view url,
                                                                                bool strip_html) const override;
   [[nodiscard]] std::expected<client::Activation, client::ClientError> resolve_activation(

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the terminal browser knows between two key presses.
 #include "client/catalog_item.h"
+#include "client/profile_list.h"
 #include "client/records.h"
 #include "tui/tab_kind.h"
 #include "tui/text_layout.h"
@@ -82,10 +83,10 @@ inline constexpr std::string_view kReadyStatus =
     "Ready. Arrows/jk move, Tab switches section, / searches, Enter opens, p profiles, q quits.";
 
 struct TuiState {
-  client::CatalogList items;              // the current section, in the order loaded
-  std::string search_input;               // typed at the search prompt; kept across prompts
-  std::string search_query;               // the last submitted query (Search section only)
-  std::vector<client::Profile> profiles;  // the chooser's list
+  client::CatalogList items;     // the current section, in the order loaded
+  std::string search_input;      // typed at the search prompt; kept across prompts
+  std::string search_query;      // the last submitted query (Search section only)
+  client::ProfileList profiles;  // the chooser's list
   ReaderState reader;
   std::string status{kReadyStatus};
   std::size_t selected = 0;        // index into items

@@ -157,68 +157,80 @@ TEST(Activation, OnlyPlayableItemsWithoutAddressesLookTheirDetailUp) {
   EXPECT_EQ(detail_to_look_up(with(film, [](auto& i) { i.detail = std::nullopt; })), std::nullopt);
 }
 
-template <class Detail>
-Detail parse(std::string_view json) {
-  auto decoded = decode_record<Detail>(std::string(json));
+template <class Record>
+Record parse(std::string_view json) {
+  auto decoded = decode_record<Record>(std::string(json));
   EXPECT_TRUE(decoded.has_value()) << json;
-  return decoded.value_or(Detail{});
+  return decoded.value_or(Record{});
+}
+
+// The stream chosen from the record, and the one read straight from the text.
+template <class Record>
+std::pair<std::optional<std::string>, std::optional<std::string>> chosen(std::string_view json) {
+  const auto streamed = detail_from_json<Record>(std::string(json));
+  EXPECT_TRUE(streamed.has_value()) << json;
+  return {chosen_stream(parse<Record>(json)), streamed ? streamed->stream : "(not read)"};
 }
 
 TEST(Activation, ChosenStreamOfEachDetail) {
   struct Case {
     const char* what;
-    std::optional<std::string> chosen;
+    std::pair<std::optional<std::string>, std::optional<std::string>> chosen;
     std::optional<std::string> expected;
   };
   const Case cases[] = {
       {"film: the play block's HLS",
-       chosen_stream(parse<TitleDetail>(R"({"play": {"hls": "https://h/1.m3u8"}})")),
-       "https://h/1.m3u8"},
-      {"film without play", chosen_stream(parse<TitleDetail>(R"({"page": "p"})")), std::nullopt},
+       chosen<TitleDetail>(R"({"play": {"hls": "https://h/1.m3u8"}})"), "https://h/1.m3u8"},
+      {"film without play", chosen<TitleDetail>(R"({"page": "p"})"), std::nullopt},
       {"album: tracks that may not play are skipped, then stream_url, audio, url",
-       chosen_stream(parse<AlbumDetail>(R"({"tracks": [
+       chosen<AlbumDetail>(R"({"tracks": [
          {"stream_url": "https://s/1", "in_app": {"plays": false}},
          {"in_app": {"plays": true}},
          {"url": "https://s/3-page", "audio": "https://s/3.mp3", "in_app": {"plays": true}},
-         {"stream_url": "https://s/4", "in_app": {"plays": true}}]})")),
+         {"stream_url": "https://s/4", "in_app": {"plays": true}}]})"),
        "https://s/3.mp3"},
       {"album: stream_url before audio",
-       chosen_stream(parse<AlbumDetail>(
-           R"({"tracks": [{"audio": "https://s/a", "stream_url": "https://s/s", "in_app": {"plays": true}}]})")),
+       chosen<AlbumDetail>(
+           R"({"tracks": [{"audio": "https://s/a", "stream_url": "https://s/s", "in_app": {"plays": true}}]})"),
        "https://s/s"},
+      {"album: escapes in the chosen address",
+       chosen<AlbumDetail>(
+           R"({"tracks": [{"audio": "https:\/\/s\/\u00e9", "in_app": {"plays": true}}, {"audio": "x"}]})"),
+       "https://s/\u00e9"},
       {"album without a playable track",
-       chosen_stream(parse<AlbumDetail>(
-           R"({"tracks": [{"stream_url": "https://s/1", "in_app": {"plays": false}}]})")),
+       chosen<AlbumDetail>(
+           R"({"tracks": [{"stream_url": "https://s/1", "in_app": {"plays": false}}]})"),
        std::nullopt},
       {"audiobook: chapters without an address are skipped, then listen_url, mp3, url",
-       chosen_stream(parse<AudiobookDetail>(R"({"chapters": [{"title": "Preface"},
-         {"url": "https://a/2", "mp3": "https://a/2.mp3"}, {"listen_url": "https://a/3"}]})")),
+       chosen<AudiobookDetail>(R"({"chapters": [{"title": "Preface"},
+         {"url": "https://a/2", "mp3": "https://a/2.mp3"}, {"listen_url": "https://a/3"}]})"),
        "https://a/2.mp3"},
       {"audiobook: an empty address still counts",
-       chosen_stream(
-           parse<AudiobookDetail>(R"({"chapters": [{"mp3": "", "url": "https://a/1"}]})")),
-       ""},
-      {"audiobook without chapters", chosen_stream(parse<AudiobookDetail>("{}")), std::nullopt},
+       chosen<AudiobookDetail>(R"({"chapters": [{"mp3": "", "url": "https://a/1"}]})"), ""},
+      {"audiobook without chapters", chosen<AudiobookDetail>("{}"), std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.chosen, c.expected) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.chosen.first, c.expected) << c.what;
+    EXPECT_EQ(c.chosen.second, c.expected) << c.what << ", straight from the text";
+  }
 }
 
 TEST(Activation, DetailDecidesWithItsOwnRightsAndPage) {
   const std::string base = "https://ombrevale.org";
   TitleDetail film = parse<TitleDetail>(
       R"({"page": "https://example.org/f", "url": "ignored", "play": {"hls": "https://h/f.m3u8"}, "in_app": {"plays": true}})");
-  EXPECT_EQ(resolve_activation(Detail(film), base),
+  EXPECT_EQ(resolve_activation(detail_of(film), base),
             Activation(PlayStream{"https://h/f.m3u8", "https://example.org/f"}));
   film.in_app.plays = false;
-  EXPECT_EQ(resolve_activation(Detail(film), base),
+  EXPECT_EQ(resolve_activation(detail_of(film), base),
             Activation(OpenInBrowser{"https://example.org/f", kLeftTo}));
   const AlbumDetail album = parse<AlbumDetail>(
       R"({"url": "https://example.org/a", "in_app": {"plays": true}, "tracks": [{"url": "http://elsewhere/1", "in_app": {"plays": true}}]})");
-  EXPECT_EQ(resolve_activation(Detail(album), base),
+  EXPECT_EQ(resolve_activation(detail_of(album), base),
             Activation(OpenInBrowser{"https://example.org/a", kOpensOn}));
   const AudiobookDetail book = parse<AudiobookDetail>(
       R"({"url": "https://example.org/b", "in_app": {"plays": true, "text": "Chapters only."}})");
-  EXPECT_EQ(resolve_activation(Detail(book), base),
+  EXPECT_EQ(resolve_activation(detail_of(book), base),
             Activation(OpenInBrowser{"https://example.org/b", "Chapters only."}));
 }
 

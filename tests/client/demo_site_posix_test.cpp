@@ -72,13 +72,10 @@ TEST(DemoSite, EverySectionAnswersWithItems) {
   const auto home = answer<HomeResponse>(client, Section::Home);
   EXPECT_GE(home.rails.size(), 3u);
   const auto profiles = ok(client.profiles());
-  EXPECT_GE(profiles.profiles.size(), 2u);
-  EXPECT_TRUE(std::get<TitleDetail>(ok(client.detail(DetailKind::Title, "night-harbour")))
-                  .play.has_value());
-  EXPECT_FALSE(std::get<AlbumDetail>(ok(client.detail(DetailKind::Album, "quiet-harbour-suite")))
-                   .tracks.empty());
-  EXPECT_FALSE(
-      std::get<AudiobookDetail>(ok(client.detail(DetailKind::Audiobook, "2001"))).chapters.empty());
+  EXPECT_GE(profiles.size(), 2u);
+  EXPECT_TRUE(ok(client.detail(DetailKind::Title, "night-harbour")).stream.has_value());
+  EXPECT_TRUE(ok(client.detail(DetailKind::Album, "quiet-harbour-suite")).stream.has_value());
+  EXPECT_TRUE(ok(client.detail(DetailKind::Audiobook, "2001")).stream.has_value());
   EXPECT_EQ(client.detail(DetailKind::Title, "no-such-film").error().kind,
             ClientError::Kind::ApiStatus);
 }

@@ -16,7 +16,7 @@ class FakeBackend final : public CatalogueBackend {
  public:
   // Answers, set by the test. A tab without an entry answers an empty list.
   std::map<TabKind, std::expected<client::CatalogList, client::ClientError>> tabs;
-  std::expected<std::vector<client::Profile>, client::ClientError> profiles;
+  std::expected<client::ProfileList, client::ClientError> profiles;
   std::map<std::string, std::expected<std::string, client::ClientError>> texts;  // by address
   std::map<std::string, std::expected<client::Activation, client::ClientError>> activations;  // by item id
 
@@ -29,7 +29,7 @@ class FakeBackend final : public CatalogueBackend {
     profile = std::move(chosen);
   }
 
-  [[nodiscard]] std::expected<std::vector<client::Profile>, client::ClientError> load_profiles() const override {
+  [[nodiscard]] std::expected<client::ProfileList, client::ClientError> load_profiles() const override {
     calls.emplace_back("load_profiles");
     return profiles;
   }

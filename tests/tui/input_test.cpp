@@ -290,7 +290,7 @@ client::Profile profile(std::string id, std::string name) {
 
 TEST(ProfileKeys, OpenTheChooserAndChooseAProfile) {
   FakeBackend backend;
-  backend.profiles = std::vector<client::Profile>{profile("kids", "Kids"), profile("teen", "Teen")};
+  backend.profiles = client::ProfileList{profile("kids", "Kids"), profile("teen", "Teen")};
   backend.tabs[TabKind::Films] = testing::items(4);
   TuiState state = list_of(4, 2);
   state.tab = TabKind::Films;

@@ -144,7 +144,7 @@ TEST(RenderLines, DrawsTheProfileChooser) {
   expect_frame(render_lines(state, 100, 30, std::nullopt, kEnergy), padded(expected));
 
   // No profiles: only the entry for none, marked.
-  state.profiles.clear();
+  state.profiles = {};
   state.profile_cursor = 0;
   const auto frame = render_lines(state, 100, 30, std::nullopt, kEnergy);
   EXPECT_EQ(frame[4], pad(" > adult (default, no ?profile=)"));
