@@ -57,6 +57,7 @@ bench: build
 	@for b in build/release/bin/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
 	@bench/startup.sh build/release/bin/omb-desktop
 	@bench/first_frame.sh build/release/bin
+	@bench/key_to_frame.sh build/release/bin
 
 demo: deps build
 	@tools/demo

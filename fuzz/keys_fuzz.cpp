@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/utf8.h"
 #include "fuzz_support.h"
+#include "tui/key_decoder.h"
 #include "tui/keys.h"
 
 namespace {
@@ -32,11 +34,29 @@ bool is_escape_key(KeyCode code) {
   }
 }
 
+// The interactive mode's decoder: the keys of the bytes do not depend on how the reads
+// split them.
+void check_split_reads(std::string_view bytes) {
+  using omb_desktop::tui::KeyDecoder;
+  std::vector<Key> whole;
+  KeyDecoder one;
+  one.feed(bytes, whole);
+  one.expire(whole);
+  const std::size_t cut = static_cast<unsigned char>(bytes[0]) % bytes.size();
+  std::vector<Key> split;
+  KeyDecoder two;
+  two.feed(bytes.substr(0, cut), split);
+  two.feed(bytes.substr(cut), split);
+  two.expire(split);
+  check(whole == split, "split reads gave other keys", bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 32) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  check_split_reads(bytes);
   const auto key = omb_desktop::tui::parse_key_sequence(bytes);
   const auto first = static_cast<unsigned char>(bytes[0]);
 

@@ -48,7 +48,7 @@ std::optional<std::string_view> profile_problem(std::string_view value) {
   return config::profile_id_problem(id);
 }
 
-const std::array<Row, 10> kRows = {{
+const std::array<Row, 11> kRows = {{
     {{"tui", "", ValueKind::Flag, "Launch the interactive native Terminal UI over /api/v1"},
      &Cli::tui},
     {{"tv", "", ValueKind::Flag, "Open the site in TV mode (?tv=1&app=desktop)"}, &Cli::tv},
@@ -64,6 +64,9 @@ const std::array<Row, 10> kRows = {{
     {{"config", "CONFIG", ValueKind::Path, "Override desktop.json config file path"}, &Cli::config},
     {{"print-url", "", ValueKind::Flag, "Print the resolved launch URL and exit"}, &Cli::print_url},
     {{"energy", "", ValueKind::Flag, "Probe hardware energy counters and exit"}, &Cli::energy},
+    {{"interactive", "", ValueKind::Flag,
+      "With --tui: act on every key at once and fill the terminal"},
+     &Cli::interactive},
 }};
 
 const std::array<OptionSpec, kRows.size()> kSpecs = [] {

@@ -23,6 +23,7 @@ struct Cli {
   std::optional<std::filesystem::path> config;
   bool print_url = false;
   bool energy = false;
+  bool interactive = false;  // --tui reads keys at once and fills the terminal
 };
 
 // The program's command: its name, version, description and option table, which the

@@ -88,6 +88,21 @@ cli::ManPage manual_content() {
       }});
 
   page.sections.push_back(ManSection{
+      "The terminal browser",
+      {
+          Paragraph{"By default the terminal browser reads the terminal line by line, so every key "
+                    "is followed by Enter, and draws its screen from the top-left corner."},
+          Paragraph{"With --interactive, or with \"tui_interactive\": true in the settings file, "
+                    "it acts on every key at once, fills the whole terminal on its alternate "
+                    "screen, draws again when the terminal is resized, and leaves the terminal as "
+                    "it found it however it ends (q, Ctrl-C, the end of input, an error or a "
+                    "signal). Ctrl-Z suspends it and fg brings it back. Home and End go to the "
+                    "first and the last item. The selected row is shown in reverse video unless "
+                    "NO_COLOR is set. This holds only when standard input and output are both "
+                    "terminals; otherwise the browser reads line by line as usual."},
+      }});
+
+  page.sections.push_back(ManSection{
       "Exit status",
       {EntryList{{
           {"0",
@@ -142,6 +157,9 @@ cli::ManPage manual_content() {
            "Where the browsers, xdg-open and the media players are looked for: in its absolute "
            "folders only (an empty or relative entry, such as the current folder, is skipped), "
            "and only files you may execute count."},
+          {"NO_COLOR",
+           "When set and not empty, the interactive terminal browser shows the selected row "
+           "without reverse video (see THE TERMINAL BROWSER)."},
           {"FLATPAK_USER_DIR, XDG_DATA_HOME, FLATPAK_SYSTEM_DIR",
            "Where the Flatpak installations lie whose browsers may open the window (see THE "
            "WINDOW'S BROWSER)."},

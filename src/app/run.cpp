@@ -87,7 +87,8 @@ int run_job(int argc, char** argv) {
     if (auto saved = settings->save_to(config_path); !saved) {
       return fail(core::to_error(saved.error()));
     }
-    if (auto browsed = tui::run_tui(*settings, config_path); !browsed) {
+    const bool interactive = cli->interactive || settings->tui_interactive;
+    if (auto browsed = tui::run_tui(*settings, config_path, interactive); !browsed) {
       return fail(core::to_error(browsed.error()));
     }
     return 0;

@@ -30,7 +30,8 @@ struct Schema<config::DesktopConfig> {
                                             field("tv_mode", &C::tv_mode),
                                             field("window", &C::window),
                                             field("preferred_browser", &C::preferred_browser),
-                                            field("eco_mode", &C::eco_mode)};
+                                            field("eco_mode", &C::eco_mode),
+                                            field("tui_interactive", &C::tui_interactive)};
 };
 
 }  // namespace omb_desktop::json
@@ -74,11 +75,13 @@ std::string encode(const DesktopConfig& c) {
       "    \"maximized\": {}\n"
       "  }},\n"
       "  \"preferred_browser\": {},\n"
-      "  \"eco_mode\": {}\n"
+      "  \"eco_mode\": {}{}\n"
       "}}\n",
       json::quoted(c.base_url), optional_string(c.profile), c.tv_mode, c.window.width,
       c.window.height, optional_int(c.window.x), optional_int(c.window.y), c.window.maximized,
-      optional_string(c.preferred_browser), c.eco_mode);
+      optional_string(c.preferred_browser), c.eco_mode,
+      // Keys beyond the usual ones are written only when they are not their defaults.
+      c.tui_interactive ? ",\n  \"tui_interactive\": true" : "");
 }
 
 std::expected<DesktopConfig, core::Cause> decode(std::string_view text) {

@@ -43,6 +43,9 @@ struct DesktopConfig {
   WindowGeometry window;
   std::optional<std::string> preferred_browser;
   bool eco_mode = false;  // stored and written back; no job acts on it
+  // The terminal browser reads keys at once and fills the terminal. Written to the file
+  // only when set, so that a file of someone who never sets it keeps its usual keys.
+  bool tui_interactive = false;
 
   bool operator==(const DesktopConfig&) const = default;
 

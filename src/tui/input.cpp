@@ -23,6 +23,8 @@ enum class CatalogueAction : std::uint8_t {
   Down,
   PageUp,
   PageDown,
+  First,
+  Last,
   NextTab,
   PrevTab,
   Search,
@@ -43,6 +45,8 @@ constexpr KeyBinding<CatalogueAction> kCatalogueKeys[] = {
     {Key::character('j'), CatalogueAction::Down},
     {Key{KeyCode::PageUp}, CatalogueAction::PageUp},
     {Key{KeyCode::PageDown}, CatalogueAction::PageDown},
+    {Key{KeyCode::Home}, CatalogueAction::First},
+    {Key{KeyCode::End}, CatalogueAction::Last},
     {Key{KeyCode::Tab}, CatalogueAction::NextTab},
     {Key{KeyCode::Right}, CatalogueAction::NextTab},
     {Key{KeyCode::BackTab}, CatalogueAction::PrevTab},
@@ -85,6 +89,15 @@ SideEffect handle_catalogue_key(TuiState& state, CatalogueBackend& backend, Key 
       break;
     case CatalogueAction::PageDown:
       select_page_down(state, rows);
+      break;
+    case CatalogueAction::First:
+      state.selected = 0;
+      state.scroll = 0;
+      break;
+    case CatalogueAction::Last:
+      if (state.items.empty()) break;
+      state.selected = state.items.size() - 1;
+      keep_selection_in_view(state, rows);
       break;
     case CatalogueAction::NextTab:
       state.tab = next(state.tab);

@@ -21,6 +21,10 @@ enum class KeyCode : std::uint8_t {
   PageDown,
   Esc,
   CtrlC,
+  // Read only when the terminal is read key by key (see key_decoder.h).
+  Home,
+  End,
+  Suspend,  // Ctrl-Z
 };
 
 // One key press; `ch` is the character of a `Char` key and 0 otherwise.

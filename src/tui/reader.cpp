@@ -47,6 +47,7 @@ enum class ReaderAction : std::uint8_t {
   Back
 };
 
+// Home and End come only from the interactive mode's keys.
 constexpr KeyBinding<ReaderAction> kReaderKeys[] = {
     {Key{KeyCode::Up}, ReaderAction::LineUp},      {Key::character('k'), ReaderAction::LineUp},
     {Key{KeyCode::Down}, ReaderAction::LineDown},  {Key::character('j'), ReaderAction::LineDown},
@@ -54,6 +55,7 @@ constexpr KeyBinding<ReaderAction> kReaderKeys[] = {
     {Key::character(' '), ReaderAction::PageDown}, {Key::character('g'), ReaderAction::Top},
     {Key::character('G'), ReaderAction::Bottom},   {Key::character('q'), ReaderAction::Quit},
     {Key{KeyCode::Esc}, ReaderAction::Back},       {Key::character('b'), ReaderAction::Back},
+    {Key{KeyCode::Home}, ReaderAction::Top},       {Key{KeyCode::End}, ReaderAction::Bottom},
 };
 
 constexpr std::string_view kReaderStatus =

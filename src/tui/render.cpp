@@ -3,6 +3,7 @@
 #include "client/activation.h"
 #include "core/terminal_text.h"
 #include "core/utf8.h"
+#include "tui/display_width.h"
 
 #include <algorithm>
 
@@ -34,11 +35,18 @@ constexpr std::string_view kCatalogueKeysNoMeter =
 // Collects the lines of one frame, each cleaned and made exactly the frame's width.
 class Frame {
  public:
-  explicit Frame(std::size_t width) : width_(width) {}
+  explicit Frame(std::size_t width, TextMeasure measure = TextMeasure::Characters)
+      : width_(width), measure_(measure) {}
+
+  [[nodiscard]] TextMeasure measure() const { return measure_; }
 
   // Only the characters that fit are built; what is left out (core/terminal_text.h) takes
-  // no room, so a line holds `width` characters that are drawn.
+  // no room. In columns, marks take none either, so a few more characters are looked at.
   void add(std::string_view text) {
+    if (measure_ == TextMeasure::Columns) {
+      lines_.push_back(fit_columns(core::replace_control_characters(text, 4 * width_), width_));
+      return;
+    }
     lines_.push_back(truncate_pad(core::replace_control_characters(text, width_), width_));
   }
   void blank() { lines_.emplace_back(width_, ' '); }
@@ -48,6 +56,7 @@ class Frame {
 
  private:
   std::size_t width_;
+  TextMeasure measure_;
   std::vector<std::string> lines_;
 };
 
@@ -141,7 +150,7 @@ void chooser_frame(const TuiState& state, std::size_t height, Frame& frame) {
 
 void reader_frame(TuiState& state, std::size_t width, std::size_t height, Frame& frame) {
   ReaderState& reader = state.reader;
-  const WrappedText& lines = reader.wrapped(width - 2);
+  const WrappedText& lines = reader.wrapped(width - 2, frame.measure());
   const std::uint64_t total = lines.size();
   const std::uint64_t rows = height - 4;
   const std::uint64_t last_page = total > rows ? total - rows : 0;
@@ -185,12 +194,14 @@ std::vector<std::string> fill(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::size_t height,
-                                      std::optional<std::string_view> profile,
-                                      std::string_view energy_line) {
+namespace {
+
+std::vector<std::string> frame_lines(TuiState& state, std::size_t width, std::size_t height,
+                                     std::optional<std::string_view> profile,
+                                     std::string_view energy_line, TextMeasure measure) {
   width = std::max(width, kSmallestFrameWidth);
   height = std::max(height, kSmallestFrameHeight);
-  Frame frame(width);
+  Frame frame(width, measure);
   frame.add(header(state, profile));
   switch (state.mode) {
     case ViewMode::Reader:
@@ -207,6 +218,26 @@ std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::s
   frame.add(status_line(state));
   frame.add(footer(state, energy_line));
   return std::move(frame).take();
+}
+
+// The row that shows the selected item or profile, when one is on the screen.
+std::optional<std::size_t> selected_row(const TuiState& state, std::size_t height) {
+  if (state.mode == ViewMode::Catalogue || state.mode == ViewMode::SearchInput) {
+    if (state.selected >= state.items.size() || state.selected < state.scroll) return std::nullopt;
+    const std::size_t row = state.selected - state.scroll;
+    return row < height - 8 ? std::optional(3 + row) : std::nullopt;
+  }
+  if (state.mode == ViewMode::ProfileSelect && state.profile_cursor < height - 6)
+    return 4 + state.profile_cursor;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> render_lines(TuiState& state, std::size_t width, std::size_t height,
+                                      std::optional<std::string_view> profile,
+                                      std::string_view energy_line) {
+  return frame_lines(state, width, height, profile, energy_line, TextMeasure::Characters);
 }
 
 std::vector<std::string> render_too_small(std::size_t width, std::size_t height) {
@@ -227,6 +258,23 @@ std::vector<std::string> render_too_small(std::size_t width, std::size_t height)
   }
   frame.add(kTooSmallKeys);
   return std::move(frame).take();
+}
+
+ScreenRows render_rows(TuiState& state, std::size_t columns, std::size_t rows,
+                       std::optional<std::string_view> profile, std::string_view energy_line,
+                       bool reverse_selection) {
+  const bool too_small = columns < kSmallestFrameWidth || rows < kSmallestFrameHeight;
+  std::vector<std::string> lines =
+      too_small ? render_too_small(columns, rows)
+                : frame_lines(state, columns, rows, profile, energy_line, TextMeasure::Columns);
+  const std::optional<std::size_t> selected =
+      reverse_selection && !too_small ? selected_row(state, lines.size()) : std::nullopt;
+  ScreenRows out;
+  out.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out.push_back(ScreenRow{std::move(lines[i]), i == 0 || i + 1 == lines.size() || i == selected});
+  }
+  return out;
 }
 
 std::string present_frame(const std::vector<std::string>& lines, FrameStyle style) {

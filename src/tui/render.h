@@ -2,6 +2,7 @@
 // Drawing the terminal browser: the whole screen as a fixed grid of lines, rebuilt from
 // the state after every key press, and the bytes that put such a frame on the terminal.
 #include "tui/screen.h"
+#include "tui/screen_rows.h"
 #include "tui/state.h"
 
 #include <cstddef>
@@ -32,5 +33,13 @@ namespace omb_desktop::tui {
 // separated by line feeds. Nothing follows the last line.
 [[nodiscard]] std::string present_frame(const std::vector<std::string>& lines,
                                         FrameStyle style = FrameStyle::Escapes);
+
+// The same frame for the interactive browser, at the terminal's size: every row exactly
+// `columns` display columns wide (wide characters take two, marks none), the bars in
+// reverse video, and the selected item's (or profile's) row too when `reverse_selection`.
+// Below the smallest frame, the too-small screen.
+[[nodiscard]] ScreenRows render_rows(TuiState& state, std::size_t columns, std::size_t rows,
+                                     std::optional<std::string_view> profile,
+                                     std::string_view energy_line, bool reverse_selection);
 
 }  // namespace omb_desktop::tui

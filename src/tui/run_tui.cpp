@@ -3,6 +3,8 @@
 #include "energy/sampler.h"
 #include "process/openers.h"
 #include "tui/input.h"
+#include "tui/interactive.h"
+#include "tui/interactive_terminal.h"
 #include "tui/keys.h"
 #include "tui/live_backend.h"
 #include "tui/opening.h"
@@ -50,11 +52,18 @@ class OutputGuard {
 }  // namespace
 
 std::expected<void, TuiError> run_tui(config::DesktopConfig& settings,
-                                      std::filesystem::path config_path) {
+                                      std::filesystem::path config_path, bool interactive) {
   auto client = client::ApiClient::create(settings.base_url, settings.profile);
   if (!client) return std::unexpected(TuiError::from_client(std::move(client.error())));
 
   LiveCatalogueBackend backend(std::move(*client));
+  if (interactive && interactive_terminal_available()) {
+    // A terminal that cannot be taken over is read line by line instead.
+    if (auto terminal = InteractiveTerminal::open()) {
+      SystemOpeners openers;
+      return run_interactive(*terminal, settings, config_path, backend, openers);
+    }
+  }
   TuiState state;
   const energy::EnergySampler sampler = energy::EnergySampler::start();
   SystemOpeners openers;

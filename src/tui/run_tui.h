@@ -13,7 +13,10 @@ namespace omb_desktop::tui {
 // written back to `settings` and saved to `config_path` (a failed save is ignored).
 // Fails when the catalogue client cannot be built or the terminal cannot be read or
 // written; catalogue errors are shown on screen instead.
+// With `interactive`, and when standard input and output are both a terminal, the
+// browser runs interactively (interactive.h); otherwise it reads line by line.
 [[nodiscard]] std::expected<void, TuiError> run_tui(config::DesktopConfig& settings,
-                                                    std::filesystem::path config_path);
+                                                    std::filesystem::path config_path,
+                                                    bool interactive = false);
 
 }  // namespace omb_desktop::tui

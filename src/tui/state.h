@@ -57,7 +57,8 @@ class ReaderState {
   std::uint64_t scroll = 0;  // first visible wrapped line
 
   ReaderState() = default;
-  ReaderState(std::string title_, std::string text) : title(std::move(title_)), text_(std::move(text)) {}
+  ReaderState(std::string title_, std::string text)
+      : title(std::move(title_)), text_(std::move(text)) {}
 
   [[nodiscard]] const std::string& text() const { return text_; }
   void set_text(std::string text) {
@@ -65,23 +66,27 @@ class ReaderState {
     wrapped_.reset();
   }
 
-  // The document wrapped at `width` characters.
-  [[nodiscard]] const WrappedText& wrapped(std::size_t width);
+  // The document wrapped at `width` (characters, or columns as `measure` says). Wrapped
+  // anew at another width, the first visible line becomes the one that holds the text the
+  // old first visible line began with, so the reader keeps its place.
+  [[nodiscard]] const WrappedText& wrapped(std::size_t width,
+                                           TextMeasure measure = TextMeasure::Characters);
 
  private:
   std::string text_;
   std::shared_ptr<const WrappedText> wrapped_;  // shared by copies, never changed
   std::size_t wrapped_width_ = 0;
+  TextMeasure wrapped_measure_ = TextMeasure::Characters;
 };
 
 inline constexpr std::string_view kReadyStatus =
     "Ready. Arrows/jk move, Tab switches section, / searches, Enter opens, p profiles, q quits.";
 
 struct TuiState {
-  client::CatalogList items;               // the current section, in the order loaded
-  std::string search_input;                // typed at the search prompt; kept across prompts
-  std::string search_query;                // the last submitted query (Search section only)
-  client::ProfileList profiles;            // the chooser's list
+  client::CatalogList items;     // the current section, in the order loaded
+  std::string search_input;      // typed at the search prompt; kept across prompts
+  std::string search_query;      // the last submitted query (Search section only)
+  client::ProfileList profiles;  // the chooser's list
   ReaderState reader;
   std::string status{kReadyStatus};
   std::size_t selected = 0;        // index into items

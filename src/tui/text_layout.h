@@ -1,13 +1,21 @@
 #pragma once
-// Laying out text on the fixed character grid of the terminal browser. Every width and
-// length here counts characters (Unicode scalar values), not bytes or display columns.
+// Laying out text on the fixed character grid of the terminal browser. Widths and lengths
+// count characters (Unicode scalar values), not bytes, except where a TextMeasure says
+// display columns (the interactive browser, see display_width.h).
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace omb_desktop::tui {
+
+// What a width counts.
+enum class TextMeasure : std::uint8_t {
+  Characters,  // Unicode scalar values, as the line-mode frame counts
+  Columns,     // display columns on a terminal
+};
 
 // Exactly `width` characters: the first `width` characters of `text`, or `text` followed
 // by spaces. Nothing marks a cut.
@@ -29,9 +37,16 @@ class WrappedText {
   [[nodiscard]] std::vector<std::string> lines(std::string_view text, std::size_t first,
                                                std::size_t count) const;
 
- private:
-  friend WrappedText wrap_document(std::string_view text, std::size_t width);
+  // Where line `line` (below size()) begins in `text`, as a byte offset; and the line in
+  // which the byte at `offset` lies (the last line that begins at or before it). Together
+  // they keep a reader's place when the same text is wrapped at another width.
+  [[nodiscard]] std::size_t line_offset(std::string_view text, std::size_t line) const;
+  [[nodiscard]] std::size_t line_at(std::string_view text, std::size_t offset) const;
 
+ private:
+  friend WrappedText wrap_document(std::string_view text, std::size_t width, TextMeasure measure);
+
+  TextMeasure measure_ = TextMeasure::Characters;
   std::size_t limit_ = 0;
   std::size_t count_ = 0;
   bool empty_document_ = false;          // no line at all: the placeholder is the one line
@@ -44,8 +59,10 @@ class WrappedText {
 // (a carriage return before it goes with it), trailing white space dropped, words split
 // at runs of Unicode white space and joined by single spaces, a word longer than the
 // limit left whole on its own line. A document with no lines at all becomes the single
-// line "(empty document)".
-[[nodiscard]] WrappedText wrap_document(std::string_view text, std::size_t width);
+// line "(empty document)". With TextMeasure::Columns the width and the words' lengths
+// count display columns.
+[[nodiscard]] WrappedText wrap_document(std::string_view text, std::size_t width,
+                                        TextMeasure measure = TextMeasure::Characters);
 
 // The same, as a list of lines.
 [[nodiscard]] std::vector<std::string> wrap_text(std::string_view text, std::size_t width);

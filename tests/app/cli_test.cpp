@@ -16,9 +16,10 @@ std::expected<Cli, cli::Exit> parse(std::vector<std::string_view> args) {
 TEST(Cli, ParsesEveryOptionKeepingValuesAsTyped) {
   auto cli = parse({"--tui", "--tv", "--profile", "  kid1 ", "--url=https://x.test/", "--width",
                     "0", "--height=4294967295", "--new-window", "--config", "desktop.json",
-                    "--print-url", "--energy"});
+                    "--print-url", "--energy", "--interactive"});
   ASSERT_TRUE(cli.has_value()) << cli.error().err;
-  EXPECT_TRUE(cli->tui && cli->tv && cli->new_window && cli->print_url && cli->energy);
+  EXPECT_TRUE(cli->tui && cli->tv && cli->new_window && cli->print_url && cli->energy &&
+              cli->interactive);
   EXPECT_EQ(cli->profile, "  kid1 ");
   EXPECT_EQ(cli->url, "https://x.test/");
   EXPECT_EQ(cli->width, 0u);
@@ -27,7 +28,7 @@ TEST(Cli, ParsesEveryOptionKeepingValuesAsTyped) {
 
   auto none = parse({});
   ASSERT_TRUE(none.has_value());
-  EXPECT_FALSE(none->tui || none->profile || none->width || none->config);
+  EXPECT_FALSE(none->tui || none->profile || none->width || none->config || none->interactive);
 }
 
 TEST(Cli, HelpAndVersion) {

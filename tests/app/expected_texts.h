@@ -26,6 +26,7 @@ inline constexpr std::string_view kHelp =
     "      --config <CONFIG>    Override desktop.json config file path\n"
     "      --print-url          Print the resolved launch URL and exit\n"
     "      --energy             Probe hardware energy counters and exit\n"
+    "      --interactive        With --tui: act on every key at once and fill the terminal\n"
     "  -h, --help               Print help\n"
     "  -V, --version            Print version\n";
 

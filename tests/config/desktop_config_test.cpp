@@ -22,6 +22,24 @@ TEST(DesktopConfig, DefaultsAreWrittenInTheFixedLayout) {
   EXPECT_EQ(encode(DesktopConfig{}), kDefaultFile);
 }
 
+TEST(DesktopConfig, TheInteractiveSwitchIsWrittenOnlyWhenOn) {
+  DesktopConfig on;
+  on.tui_interactive = true;
+  std::string expected(kDefaultFile);
+  expected.replace(expected.find("  \"eco_mode\": false\n"),
+                   std::string_view("  \"eco_mode\": false\n").size(),
+                   "  \"eco_mode\": false,\n  \"tui_interactive\": true\n");
+  EXPECT_EQ(encode(on), expected);
+  auto decoded = decode(expected);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(*decoded, on);
+  // Written as false by hand, it reads as off and is left out of the next save.
+  auto off = decode(R"({"tui_interactive": false})");
+  ASSERT_TRUE(off.has_value());
+  EXPECT_EQ(encode(*off), kDefaultFile);
+  EXPECT_FALSE(decode(R"({"tui_interactive": "yes"})").has_value());
+}
+
 TEST(DesktopConfig, SaveThenLoadKeepsEveryFieldAndEscapesStrings) {
   TempDir dir;
   DesktopConfig c;
@@ -31,6 +49,7 @@ TEST(DesktopConfig, SaveThenLoadKeepsEveryFieldAndEscapesStrings) {
   c.window = {1600, 900, -20, 4000, true};
   c.preferred_browser = "/opt/browser";
   c.eco_mode = true;
+  c.tui_interactive = true;
   const auto path = dir / "nested" / "deeper" / "desktop.json";
   ASSERT_TRUE(c.save_to(path).has_value());
   const std::string text = read_file(path);

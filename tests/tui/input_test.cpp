@@ -56,6 +56,11 @@ TEST(CatalogueKeys, MoveTheSelectionAndKeepItOnScreen) {
       {0, 0, 0, key(KeyCode::Down), 0, 0},
       {0, 0, 0, key(KeyCode::PageDown), 0, 0},
       {0, 0, 0, key(KeyCode::PageUp), 0, 0},
+      // Home and End (read only in the interactive mode): the first and the last item.
+      {100, 50, 40, key(KeyCode::Home), 0, 0},
+      {100, 5, 0, key(KeyCode::End), 99, 78},
+      {10, 5, 0, key(KeyCode::End), 9, 0},
+      {0, 0, 0, key(KeyCode::End), 0, 0},
   };
   for (const auto& c : cases) {
     FakeBackend backend;

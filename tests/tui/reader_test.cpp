@@ -76,6 +76,8 @@ TEST(HandleReaderKey, ScrollsByLinesAndPages) {
       {10, Key{KeyCode::PageUp}, 30, 0},
       {77, Key::character('g'), 30, 0},
       {3, Key::character('G'), 30, bottom},
+      {77, Key{KeyCode::Home}, 30, 0},
+      {3, Key{KeyCode::End}, 30, bottom},
       // Keys without a meaning here change nothing.
       {7, Key{KeyCode::Enter}, 30, 7},
       {7, Key{KeyCode::Tab}, 30, 7},

@@ -3,6 +3,7 @@
 #include "config/default_site.h"
 #include "core/terminal_text.h"
 #include "core/utf8.h"
+#include "tui/display_width.h"
 #include "tui/fake_backend.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +381,52 @@ TEST(PresentFrame, PlainFramesHaveNoEscapeSequences) {
   EXPECT_EQ(present_frame({"only"}, FrameStyle::Plain), "only");
   EXPECT_EQ(present_frame({"head", "one", "two", "foot"}, FrameStyle::Escapes),
             present_frame({"head", "one", "two", "foot"}));
+}
+
+// The interactive frame: the same rows as the line mode's, each exactly as many display
+// columns wide as the terminal, a Japanese title taking two columns a character.
+TEST(RenderRows, FillsTheTerminalInDisplayColumns) {
+  TuiState state;
+  client::CatalogItem wide;
+  wide.kind = "film";
+  wide.title = "\u6771\u4eac\u7269\u8a9e";
+  wide.subtitle = "\u5c0f\u6d25\u5b89\u4e8c\u90ce";
+  wide.in_app.plays = true;
+  client::CatalogItem marked;
+  marked.kind = "film";
+  marked.title = "Cafe\u0301\u00ad";
+  state.items = {wide, marked};
+  for (const auto& [columns, rows] :
+       {std::pair<std::size_t, std::size_t>{80, 24}, {41, 12}, {120, 40}}) {
+    const ScreenRows screen = render_rows(state, columns, rows, std::nullopt, kEnergy, true);
+    ASSERT_EQ(screen.size(), rows);
+    for (const auto& row : screen) EXPECT_EQ(display_width(row.text), columns) << row.text;
+    EXPECT_TRUE(screen[3].text.starts_with(
+        " > [Play] [film] \u6771\u4eac\u7269\u8a9e \u2014 \u5c0f\u6d25"));
+    EXPECT_TRUE(screen[4].text.starts_with("   [Site] [film] Cafe\u0301 "));
+    // The bars and the selected row in reverse video.
+    for (std::size_t i = 0; i < rows; ++i)
+      EXPECT_EQ(screen[i].reverse, i == 0 || i == 3 || i + 1 == rows) << i;
+  }
+  // Without reverse video for the selection, only the bars.
+  const ScreenRows plain = render_rows(state, 80, 24, std::nullopt, kEnergy, false);
+  EXPECT_FALSE(plain[3].reverse);
+  EXPECT_TRUE(plain[0].reverse && plain[23].reverse);
+  // The profile chooser marks its cursor's row.
+  state.mode = ViewMode::ProfileSelect;
+  client::Profile kids;
+  kids.id = "kids";
+  kids.name = "Kids";
+  state.profiles = {kids};
+  state.profile_cursor = 1;
+  const ScreenRows chooser = render_rows(state, 80, 24, std::nullopt, kEnergy, true);
+  EXPECT_TRUE(chooser[5].reverse && chooser[5].text.starts_with(" > Kids (kids)"));
+  EXPECT_FALSE(chooser[4].reverse);
+  // Below 40 x 12, the too-small screen, its bars reversed.
+  const ScreenRows small = render_rows(state, 30, 10, std::nullopt, kEnergy, true);
+  ASSERT_EQ(small.size(), 10u);
+  EXPECT_TRUE(small[0].text.starts_with(" Terminal too small") && small[0].reverse);
+  EXPECT_TRUE(small[9].reverse && !small[1].reverse);
 }
 
 }  // namespace

@@ -123,5 +123,42 @@ TEST(WrapDocument, GivesTheLinesOfWrapText) {
   }
 }
 
+TEST(WrapDocument, CountsDisplayColumnsWhenAsked) {
+  // Ten ideographs are ten characters but twenty columns.
+  const std::string ideographs = "\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5";
+  const std::string text = ideographs + " " + ideographs + " ab";
+  EXPECT_EQ(wrap_text(text, 23), (std::vector<std::string>{ideographs + " " + ideographs, "ab"}));
+  const WrappedText columns = wrap_document(text, 23, TextMeasure::Columns);
+  EXPECT_EQ(columns.lines(text, 0, 9), (std::vector<std::string>{ideographs, ideographs + " ab"}));
+  // A mark adds no column.
+  const std::string marked =
+      "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301 aaaaaaaaa";
+  EXPECT_EQ(wrap_document(marked, 20, TextMeasure::Columns).size(), 1u);
+  EXPECT_EQ(wrap_document(marked, 20).size(), 2u);
+}
+
+// Every line of a long document, wrapped at one width, is found again by where it begins,
+// also beyond the marks kept every kStride lines; and any byte lies in the line before
+// the next one's beginning.
+TEST(WrappedText, FindsLinesByOffsetAndOffsetsByLine) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) {
+    text += "word";
+    text += std::to_string(i);
+    text += i % 7 == 0 ? '\n' : ' ';
+  }
+  const WrappedText wrapped = wrap_document(text, 20);
+  ASSERT_GT(wrapped.size(), 2 * WrappedText::kStride);
+  const auto all = wrapped.lines(text, 0, wrapped.size());
+  for (std::size_t line = 0; line < wrapped.size(); ++line) {
+    const std::size_t offset = wrapped.line_offset(text, line);
+    EXPECT_TRUE(std::string_view(text).substr(offset).starts_with(all[line])) << line;
+    EXPECT_EQ(wrapped.line_at(text, offset), line);
+    EXPECT_EQ(wrapped.line_at(text, offset + 2), line);
+  }
+  EXPECT_EQ(wrapped.line_at(text, text.size() + 10), wrapped.size() - 1);
+  EXPECT_EQ(wrap_document("", 20).line_at("", 5), 0u);
+}
+
 }  // namespace
 }  // namespace omb_desktop::tui
