@@ -8,7 +8,9 @@
 #   make install PREFIX=... DESTDIR=...  install (PREFIX defaults to /usr/local)
 #   make deb     build/release/omb-desktop_<version>_<arch>.deb, installing under /usr
 #   make windows       cross-build build/windows/bin/omb-desktop.exe and omb-desktopw.exe (mingw-w64)
-#   make windows-test  build the tests for Windows and run them under Wine
+#   make windows-package  build/windows/omb-desktop-<version>-x64.msi and .zip
+#   make windows-test  build the tests for Windows and run them under Wine (the installer's
+#                      install, upgrade and uninstall among them)
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -21,7 +23,7 @@ WERROR_FLAG := -DOMB_WERROR=$(WERROR)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build test asan bench demo fuzz deps clean windows windows-build windows-test install deb
+.PHONY: all build test asan bench demo fuzz deps clean windows windows-build windows-package windows-test install deb
 
 all: build
 
@@ -91,6 +93,10 @@ WINDOWS_CONFIGURE = sysroot=$$(tools/install-deps windows | tail -n 1) && \
 windows:
 	@$(WINDOWS_CONFIGURE)
 	cmake --build build/windows -j $(JOBS) --target omb-desktop omb-desktopw
+
+windows-package:
+	@$(WINDOWS_CONFIGURE)
+	cmake --build build/windows -j $(JOBS) --target windows-package
 
 # Wine's server is started once and kept up for the whole run (a cold start of each test
 # costs seconds, a warm one a fraction of a second), with Wine's own services started
