@@ -55,20 +55,23 @@ TEST(FrontWindows, TheWindowedProgramPrintsWhereItWasRedirectedAsTheConsoleOneDo
   EXPECT_EQ(run_process({OMB_DESKTOPW_EXE, "--version"}).out, expected::kVersion);
 }
 
-struct OwnedHandle {
-  HANDLE handle = nullptr;
-  OwnedHandle() = default;
-  OwnedHandle(OwnedHandle&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
-  OwnedHandle& operator=(OwnedHandle&&) = delete;
-  ~OwnedHandle() {
-    if (handle != nullptr) ::CloseHandle(handle);
-  }
-};
-
-// A program started as from a shortcut: no standard handles at all.
+// A program started as from a shortcut or Explorer: no console, no standard handles. It is
+// ended, if it still runs, when the test is done with it.
 struct Started {
-  OwnedHandle process;
+  HANDLE process = nullptr;
   DWORD id = 0;
+  Started() = default;
+  Started(Started&& other) noexcept
+      : process(std::exchange(other.process, nullptr)), id(other.id) {}
+  Started& operator=(Started&&) = delete;
+  ~Started() {
+    if (process == nullptr) return;
+    if (::WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+      ::TerminateProcess(process, 1);
+      ::WaitForSingleObject(process, INFINITE);
+    }
+    ::CloseHandle(process);
+  }
 };
 
 Started start_without_streams(const std::vector<std::string>& argv) {
@@ -79,16 +82,15 @@ Started start_without_streams(const std::vector<std::string>& argv) {
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info)) {
+  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                        nullptr, &startup, &info)) {
     ADD_FAILURE() << "cannot start " << argv.front() << ": error " << ::GetLastError();
     return {};
   }
   ::CloseHandle(info.hThread);
   Started started;
-  started.process.handle = info.hProcess;
+  started.process = info.hProcess;
   started.id = info.dwProcessId;
   return started;
 }
@@ -131,9 +133,9 @@ std::optional<Box> read_and_close_message_box(const Started& started) {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   Search search{.process = started.id};
   while (search.found == nullptr) {
-    if (::WaitForSingleObject(started.process.handle, 0) == WAIT_OBJECT_0) {
+    if (::WaitForSingleObject(started.process, 0) == WAIT_OBJECT_0) {
       DWORD status = 0;
-      ::GetExitCodeProcess(started.process.handle, &status);
+      ::GetExitCodeProcess(started.process, &status);
       ADD_FAILURE() << "the program ended (status " << status << ") without showing a message box";
       return std::nullopt;
     }
@@ -154,19 +156,21 @@ std::optional<Box> read_and_close_message_box(const Started& started) {
 }
 
 int exit_status(const Started& started) {
-  EXPECT_EQ(::WaitForSingleObject(started.process.handle, 60000), WAIT_OBJECT_0);
+  EXPECT_EQ(::WaitForSingleObject(started.process, 60000), WAIT_OBJECT_0);
   DWORD status = 0;
-  ::GetExitCodeProcess(started.process.handle, &status);
+  ::GetExitCodeProcess(started.process, &status);
   return static_cast<int>(status);
 }
 
-TEST(FrontWindows, WithNowhereToPrintTheWindowedProgramShowsAMessageBox) {
-  // Wine shows windows only on an X display: `make windows-test` runs the tests on a
-  // private Xvfb.
+// Wine shows windows, consoles' among them, only on an X display: `make windows-test` runs
+// the tests on a private Xvfb.
+bool have_display() {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    GTEST_SKIP() << "no X display (DISPLAY) for Wine to show windows on";
-  }
+  return display != nullptr && *display != '\0';
+}
+
+TEST(FrontWindows, WithNowhereToPrintTheWindowedProgramShowsAMessageBox) {
+  if (!have_display()) GTEST_SKIP() << "no X display (DISPLAY) for Wine to show windows on";
   TempDir dir;
   const std::string broken = (dir / "broken.json").string();
   write_file(broken, "{");
@@ -191,6 +195,54 @@ TEST(FrontWindows, WithNowhereToPrintTheWindowedProgramShowsAMessageBox) {
     EXPECT_EQ(box->text + "\n", expected::kVersion);
     EXPECT_EQ(exit_status(version), 0);
   }
+}
+
+void type_into_console(std::wstring_view keys) {
+  const HANDLE input =
+      ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(input, INVALID_HANDLE_VALUE) << ::GetLastError();
+  std::vector<INPUT_RECORD> records;
+  for (wchar_t key : keys) {
+    for (BOOL down : {TRUE, FALSE}) {
+      INPUT_RECORD record{};
+      record.EventType = KEY_EVENT;
+      record.Event.KeyEvent.bKeyDown = down;
+      record.Event.KeyEvent.wRepeatCount = 1;
+      record.Event.KeyEvent.wVirtualKeyCode = key == L'\r' ? VK_RETURN : 0;
+      record.Event.KeyEvent.uChar.UnicodeChar = key;
+      records.push_back(record);
+    }
+  }
+  DWORD written = 0;
+  EXPECT_TRUE(
+      ::WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written));
+  EXPECT_EQ(written, records.size());
+  ::CloseHandle(input);
+}
+
+// Started from a shortcut, the windowed program has no console; the terminal browser gets
+// one of its own, reads the keys typed there and ends when told.
+TEST(FrontWindows, TheWindowedProgramsTerminalBrowserGetsAConsoleOfItsOwn) {
+  if (!have_display()) GTEST_SKIP() << "no X display (DISPLAY) for Wine to show windows on";
+  TempDir dir;
+  // Nothing listens on port 9: the browser reports that and waits for keys.
+  const Started browser =
+      start_without_streams({OMB_DESKTOPW_EXE, "--tui", "--url", "http://127.0.0.1:9", "--config",
+                             (dir / "desktop.json").string()});
+  ASSERT_NE(browser.process, nullptr);
+  // Its console, once it has one; polled, as nothing tells another process of it.
+  ::FreeConsole();
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!::AttachConsole(browser.id)) {
+    ASSERT_NE(::WaitForSingleObject(browser.process, 0), WAIT_OBJECT_0)
+        << "the browser ended (status " << exit_status(browser) << ") without a console";
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the browser has no console";
+    std::this_thread::sleep_for(50ms);
+  }
+  type_into_console(L"q\r");
+  ::FreeConsole();
+  EXPECT_EQ(exit_status(browser), 0);
 }
 
 }  // namespace
