@@ -7,8 +7,10 @@
 #   make fuzz    build and run every fuzzer for FUZZ_SECONDS each (clang, libFuzzer)
 #   make install PREFIX=... DESTDIR=...  install (PREFIX defaults to /usr/local)
 #   make deb     build/release/omb-desktop_<version>_<arch>.deb, installing under /usr
-#   make windows       cross-build build/windows/bin/omb-desktop.exe (mingw-w64)
-#   make windows-test  build the tests for Windows and run them under Wine
+#   make windows       cross-build build/windows/bin/omb-desktop.exe and omb-desktopw.exe (mingw-w64)
+#   make windows-package  build/windows/omb-desktop-<version>-x64.msi and .zip
+#   make windows-test  build the tests for Windows and run them under Wine (the installer's
+#                      install, upgrade and uninstall among them)
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -21,7 +23,7 @@ WERROR_FLAG := -DOMB_WERROR=$(WERROR)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build test asan bench demo fuzz deps clean windows windows-build windows-test install deb
+.PHONY: all build test asan bench demo fuzz deps clean windows windows-build windows-package windows-test install deb
 
 all: build
 
@@ -91,23 +93,32 @@ WINDOWS_CONFIGURE = sysroot=$$(tools/install-deps windows | tail -n 1) && \
 
 windows:
 	@$(WINDOWS_CONFIGURE)
-	cmake --build build/windows -j $(JOBS) --target omb-desktop
+	cmake --build build/windows -j $(JOBS) --target omb-desktop omb-desktopw
+
+windows-package:
+	@$(WINDOWS_CONFIGURE)
+	cmake --build build/windows -j $(JOBS) --target windows-package
 
 # Wine's server is started once and kept up for the whole run (a cold start of each test
 # costs seconds, a warm one a fraction of a second), with Wine's own services started
 # away from this output, and stopped at the end whatever the result. Wine hands what
 # Windows opens in the default browser to the xdg-open on the PATH its server started
-# with: the tests' recording stand-in.
+# with: the tests' recording stand-in. Wine draws windows on a private Xvfb, on the display
+# it picks itself, where the tests of the windowed program find its message boxes.
 WINEPREFIX_TEST = $(CURDIR)/build/windows/wine
 
 windows-test:
 	@$(WINDOWS_CONFIGURE)
 	cmake --build build/windows -j $(JOBS)
 	@export WINEPREFIX=$(WINEPREFIX_TEST) PATH="$(CURDIR)/tests/support/fake_xdg_open:$$PATH"; \
+	display=build/windows/xvfb-display; rm -f $$display; \
+	Xvfb -displayfd 5 -nolisten tcp -screen 0 1024x768x24 5>$$display >/dev/null 2>&1 & xvfb=$$!; \
+	until [ -s $$display ] || ! kill -0 $$xvfb 2>/dev/null; do sleep 0.1; done; \
+	export DISPLAY=:$$(cat $$display); \
 	tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1; wineserver -k; \
 	wineserver -p </dev/null >/dev/null 2>&1; tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1; \
 	(cd build/windows && ctest --output-on-failure -j $(JOBS)); status=$$?; \
-	wineserver -k; exit $$status
+	wineserver -k; kill $$xvfb 2>/dev/null; exit $$status
 
 clean:
 	rm -rf build

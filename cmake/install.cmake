@@ -1,9 +1,13 @@
 # What `cmake --install` (and `make install`) puts where, under the GNU folder names of
-# GNUInstallDirs. Windows and macOS get the program alone; elsewhere the desktop gets its
-# menu entries, icon and AppStream data, and the documentation folder the README, the
-# copyright and the example udev rule of the energy meter.
+# GNUInstallDirs. Windows gets the two programs alone (users get the installer or the zip
+# of `make windows-package`), macOS the program; elsewhere the desktop gets its menu
+# entries, icon and AppStream data, and the documentation folder the README, the copyright
+# and the example udev rule of the energy meter.
 if(TARGET omb-desktop)
   install(TARGETS omb-desktop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET omb-desktopw)
+  install(TARGETS omb-desktopw RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 if(UNIX AND NOT APPLE)

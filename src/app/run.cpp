@@ -2,6 +2,7 @@
 
 #include "app/arguments.h"
 #include "app/cli.h"
+#include "app/front.h"
 #include "config/desktop_config.h"
 #include "config/overrides.h"
 #include "config/paths.h"
@@ -11,37 +12,23 @@
 #include "tui/run_tui.h"
 #include "window/launch.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <expected>
 #include <new>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace omb_desktop::app {
 
 namespace {
 
-// Writes all of `text` and flushes it, so that a full disk or a reader that has gone
-// shows here and not unnoticed at exit.
-std::expected<void, std::error_code> write(std::FILE* stream, std::string_view text) {
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
-    return std::unexpected(std::error_code(errno != 0 ? errno : EIO, std::system_category()));
-  }
-  return {};
-}
-
 int fail(const core::Error& error) {
   // Nothing is left to tell the user when the report itself cannot be written.
-  (void)write(stderr, core::format_report(error));
+  (void)deliver(Channel::Error, core::format_report(error));
   return 1;
 }
 
 // What a job prints on standard output is its result: failing to deliver it fails the job.
 int print(std::string_view text) {
-  if (auto written = write(stdout, text); !written) {
+  if (auto written = deliver(Channel::Output, text); !written) {
     const std::string reason = core::os_message(written.error());
     return fail(core::Error{"failed to write to standard output: " + reason, {reason}});
   }
@@ -58,7 +45,7 @@ int run_job(int argc, char** argv) {
     if (!cli.error().out.empty()) {
       if (const int status = print(cli.error().out); status != 0) return status;
     }
-    if (!cli.error().err.empty()) (void)write(stderr, cli.error().err);
+    if (!cli.error().err.empty()) (void)deliver(Channel::Error, cli.error().err);
     return cli.error().status;
   }
 
@@ -87,6 +74,7 @@ int run_job(int argc, char** argv) {
     if (auto saved = settings->save_to(config_path); !saved) {
       return fail(core::to_error(saved.error()));
     }
+    prepare_terminal();
     const bool interactive = cli->interactive || settings->tui_interactive;
     if (auto browsed = tui::run_tui(*settings, config_path, interactive); !browsed) {
       return fail(core::to_error(browsed.error()));
@@ -113,9 +101,12 @@ int run(int argc, char** argv) {
   try {
     return run_job(argc, argv);
   } catch (const std::bad_alloc&) {
-    // Reported without building any text, as memory has run out.
-    std::fputs("Error: out of memory\n", stderr);
-    std::fflush(stderr);
+    // Reported without building any text where it can be, as memory has run out (a
+    // message box needs a little).
+    try {
+      (void)deliver(Channel::Error, "Error: out of memory\n");
+    } catch (const std::bad_alloc&) {
+    }
     return 1;
   }
 }

@@ -1,0 +1,33 @@
+#include "app/front.h"
+
+namespace omb_desktop::app {
+
+namespace {
+
+// The program's name as Windows users meet it: the Start-menu entry, the installed product.
+constexpr std::string_view kProductName = "Ombrevale";
+
+}  // namespace
+
+Destination destination(Subsystem subsystem, StreamKind stream) {
+  if (subsystem == Subsystem::Console || stream == StreamKind::FileOrPipe) {
+    return Destination::Stream;
+  }
+  return Destination::MessageBox;
+}
+
+bool needs_own_console(Subsystem subsystem, StreamKind input, StreamKind output) {
+  return subsystem == Subsystem::Windowed && input != StreamKind::FileOrPipe &&
+         output != StreamKind::FileOrPipe;
+}
+
+MessageBoxContent message_box_content(Channel channel, std::string_view text) {
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  return MessageBoxContent{
+      .title = std::string(kProductName),
+      .text = std::string(text),
+      .icon = channel == Channel::Output ? MessageIcon::Information : MessageIcon::Error,
+  };
+}
+
+}  // namespace omb_desktop::app
