@@ -7,7 +7,8 @@ namespace omb_desktop::process {
 
 struct Command {
   // The program exactly as it was listed ("msedge", "mpv", a full path), not the path at
-  // which the executable search found it.
+  // which the executable search found it; a program found outside the search path
+  // (find_installed_program) by the full path where it was found.
   std::string program{};
   std::vector<std::string> args{};
   // True when the starter waits for the program to end (the desktop window); openers and

@@ -1,6 +1,7 @@
 #include "process/openers.h"
 
 #include "process/find_in_path.h"
+#include "process/installed_programs.h"
 #include "process/process.h"
 #include "process/windows_command.h"
 #include "url/url.h"
@@ -63,14 +64,32 @@ std::string media_player_names() {
   return names;
 }
 
+namespace {
+
+Command player_command(const MediaPlayer& player, std::string program, std::string_view stream) {
+  Command command{.program = std::move(program)};
+  for (std::string_view arg : player.args) command.args.emplace_back(arg);
+  command.args.emplace_back(stream);
+  return command;
+}
+
+}  // namespace
+
 std::optional<Command> media_player_command(
     std::string_view stream, const std::function<bool(std::string_view)>& is_installed) {
+  return media_player_command(stream, is_installed, nullptr);
+}
+
+std::optional<Command> media_player_command(
+    std::string_view stream, const std::function<bool(std::string_view)>& is_installed,
+    const std::function<std::optional<std::string>(std::string_view)>& installed_at) {
   for (const MediaPlayer& player : kMediaPlayers) {
-    if (!is_installed(player.name)) continue;
-    Command command{.program = std::string(player.name)};
-    for (std::string_view arg : player.args) command.args.emplace_back(arg);
-    command.args.emplace_back(stream);
-    return command;
+    if (is_installed(player.name)) return player_command(player, std::string(player.name), stream);
+  }
+  if (!installed_at) return std::nullopt;
+  for (const MediaPlayer& player : kMediaPlayers) {
+    if (auto program = installed_at(player.name))
+      return player_command(player, std::move(*program), stream);
   }
   return std::nullopt;
 }
@@ -81,7 +100,8 @@ std::expected<bool, ProcessError> spawn_local_media_player(std::string_view stre
   const auto parsed = url::parse(stream);
   if (!parsed) return std::unexpected(ProcessError::not_web_address(std::string(stream)));
   const auto command = media_player_command(
-      parsed->href(), [](std::string_view name) { return find_in_path(name).has_value(); });
+      parsed->href(), [](std::string_view name) { return find_in_path(name).has_value(); },
+      [](std::string_view name) { return find_installed_program(name); });
   if (!command) return false;
   if (auto started = start_detached(*command); !started)
     return std::unexpected(std::move(started.error()));

@@ -43,10 +43,19 @@ struct MediaPlayer {
 [[nodiscard]] std::optional<Command> media_player_command(
     std::string_view stream, const std::function<bool(std::string_view)>& is_installed);
 
-// Starts the first player found on PATH on `stream`: true when one was started, false
-// when none is installed (nothing started), Spawn when the one found could not start.
-// The player gets the stream's serialization (href) as the URL parser reads it; a stream
-// that is no absolute address is refused with NotWebAddress.
+// The same, and when no player is installed by `is_installed` (the search path), the first
+// one that `installed_at` finds elsewhere (find_installed_program: the full path it is
+// started by), in the same order: a player on the search path always wins over one found
+// only where its installer put it.
+[[nodiscard]] std::optional<Command> media_player_command(
+    std::string_view stream, const std::function<bool(std::string_view)>& is_installed,
+    const std::function<std::optional<std::string>(std::string_view)>& installed_at);
+
+// Starts the first player found on PATH on `stream`, or else the first found where it was
+// installed (find_installed_program, Windows): true when one was started, false when none
+// is installed (nothing started), Spawn when the one found could not start. The player
+// gets the stream's serialization (href) as the URL parser reads it; a stream that is no
+// absolute address is refused with NotWebAddress.
 [[nodiscard]] std::expected<bool, ProcessError> spawn_local_media_player(std::string_view stream);
 
 }  // namespace omb_desktop::process

@@ -160,6 +160,11 @@ std::vector<std::string> fixed_launcher_candidates(Platform platform) {
   return {};
 }
 
+std::vector<std::string> installed_launcher_names(Platform platform) {
+  if (platform == Platform::Windows) return {"msedge", "chrome", "brave"};
+  return {};
+}
+
 std::string launcher_install_advice(Platform platform) {
   switch (platform) {
     case Platform::Windows:
@@ -188,6 +193,14 @@ std::expected<WindowCommand, WindowError> resolve_window_command(
   // Hardware decoding and Wayland switches concern Linux only.
   const bool linux_host = host.platform == Platform::Linux;
 
+  const auto window_command = [&](std::string program, LauncherKind kind) {
+    WindowCommand command{.program = std::move(program), .args = {}, .wait_for_exit = true};
+    command.args = kind == LauncherKind::DesktopShell
+                       ? build_desktop_shell_args(*address, width, height, profile_dir)
+                       : build_chromium_args(*address, width, height, profile_dir,
+                                             linux_host && host.vaapi, linux_host && host.wayland);
+    return command;
+  };
   for (Candidate& candidate : candidates(settings, host)) {
     const auto found =
         process::find_in_path(candidate.program, host.platform, host.path_env, host.is_file);
@@ -196,13 +209,15 @@ std::expected<WindowCommand, WindowError> resolve_window_command(
     // address as commands.
     if (process::is_batch_file(host.platform, core::native_bytes(*found)))
       return std::unexpected(WindowError::batch_launcher(std::move(candidate.program)));
-    WindowCommand command{
-        .program = std::move(candidate.program), .args = {}, .wait_for_exit = true};
-    command.args = candidate.kind == LauncherKind::DesktopShell
-                       ? build_desktop_shell_args(*address, width, height, profile_dir)
-                       : build_chromium_args(*address, width, height, profile_dir,
-                                             linux_host && host.vaapi, linux_host && host.wayland);
-    return command;
+    return window_command(std::move(candidate.program), candidate.kind);
+  }
+  // Only after every candidate: a browser on PATH always wins over one found only where
+  // it was installed. (Batch files are never found here.)
+  for (const std::string& name : installed_launcher_names(host.platform)) {
+    if (auto found = process::find_installed_program(host.platform, name, host.environment,
+                                                     host.registry, host.is_file)) {
+      return window_command(std::move(*found), LauncherKind::Browser);
+    }
   }
   if (host.platform == Platform::Windows) return default_browser(host.platform, *address);
   if (host.platform == Platform::Linux) {

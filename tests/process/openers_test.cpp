@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +74,39 @@ TEST(MediaPlayerCommand, FirstInstalledPlayerWithItsFixedArgumentsAndTheAddressL
   });
   ASSERT_TRUE(windows.has_value());
   EXPECT_EQ(windows->program, "vlc");
+}
+
+// Every player's search path comes before any player's installed places: a player on
+// PATH wins over an earlier one found only where its installer put it, which is started
+// by the full path found.
+TEST(MediaPlayerCommand, PlayersOnThePathBeforePlayersInstalledElsewhere) {
+  const std::string stream = "https://cdn.example.org/a.m3u8";
+  const std::map<std::string, std::string> installed = {
+      {"mpv", R"(C:\Users\ana\AppData\Local\Programs\mpv\mpv.exe)"},
+      {"vlc", R"(C:\Program Files\VideoLAN\VLC\vlc.exe)"},
+  };
+  std::vector<std::string> asked;
+  auto with = [&](std::set<std::string> on_path, std::set<std::string> elsewhere) {
+    asked.clear();
+    return media_player_command(
+        stream, [&](std::string_view name) { return on_path.contains(std::string(name)); },
+        [&](std::string_view name) -> std::optional<std::string> {
+          asked.emplace_back(name);
+          if (!elsewhere.contains(std::string(name))) return std::nullopt;
+          return installed.at(std::string(name));
+        });
+  };
+  EXPECT_EQ(with({"vlc"}, {"mpv"}),
+            (Command{.program = "vlc", .args = {"--play-and-exit", stream}}));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(with({}, {"vlc", "mpv"}),
+            (Command{.program = installed.at("mpv"),
+                     .args = {"--really-quiet", "--force-window=yes", stream}}));
+  EXPECT_EQ(with({}, {"vlc"}),
+            (Command{.program = installed.at("vlc"), .args = {"--play-and-exit", stream}}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"mpv", "vlc"}));
+  EXPECT_EQ(with({}, {}), std::nullopt);
+  EXPECT_EQ(asked, (std::vector<std::string>{"mpv", "vlc", "ffplay", "iina"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +151,66 @@ TEST(ResolveWindowCommand, WindowsRefusesBatchFilesAsTheWindow) {
   auto on_linux = resolve_window_command(settings, options_for("desktop.json"), linux_host.host);
   ASSERT_TRUE(on_linux.has_value());
   EXPECT_EQ(on_linux->program, "launch.bat");
+}
+
+// After every candidate of the search path and the fixed list, and before the default
+// browser: the browsers' App Paths keys and their installers' folders, in the browsers'
+// order, each started by the full path found. A key naming a batch file or a relative
+// path is passed over, not refused.
+TEST(ResolveWindowCommand, WindowsFindsInstalledBrowsersAfterEveryCandidate) {
+  const std::string local = R"(C:\Users\ana\AppData\Local)";
+  const std::string user_chrome = local + R"(\Google\Chrome\Application\chrome.exe)";
+  const std::string user_brave = local + R"(\BraveSoftware\Brave-Browser\Application\brave.exe)";
+  const std::string edge_key = process::app_paths_key("msedge");
+  const std::string chrome_key = process::app_paths_key("chrome");
+  std::map<std::pair<process::RegistryRoot, std::string>, std::string> keys;
+  auto resolve = [&](std::set<std::string> files) {
+    FakeHost fake(Platform::Windows, R"(C:\Windows)", std::move(files));
+    fake.host.environment = [&](std::string_view name) -> std::optional<std::string> {
+      if (name == "LOCALAPPDATA") return local;
+      return std::nullopt;
+    };
+    fake.host.registry = [&](process::RegistryRoot root,
+                             std::string_view key) -> std::optional<process::RegistryText> {
+      const auto found = keys.find({root, std::string(key)});
+      if (found == keys.end()) return std::nullopt;
+      return process::RegistryText{.text = found->second};
+    };
+    return resolve_window_command(site(), options_for(R"(C:\cfg\desktop.json)"), fake.host);
+  };
+
+  // brave on the search path wins over Chrome installed per user.
+  auto on_path = resolve({R"(C:\Windows\brave.exe)", user_chrome});
+  ASSERT_TRUE(on_path.has_value());
+  EXPECT_EQ(on_path->program, "brave");
+
+  // Edge by the machine's key comes before Chrome and Brave in their folders.
+  keys[{process::RegistryRoot::LocalMachine, edge_key}] = R"(D:\Edge\msedge.exe)";
+  auto edge = resolve({user_brave, user_chrome, R"(D:\Edge\msedge.exe)"});
+  ASSERT_TRUE(edge.has_value());
+  EXPECT_EQ(edge->program, R"(D:\Edge\msedge.exe)");
+  EXPECT_TRUE(edge->wait_for_exit);
+  EXPECT_EQ(edge->args, on_path->args);  // the same window as a browser on the search path
+
+  // A batch file or a relative path in a key is never the window: Chrome's folder follows.
+  keys[{process::RegistryRoot::CurrentUser, edge_key}] = R"(D:\Edge\msedge.cmd)";
+  keys[{process::RegistryRoot::LocalMachine, edge_key}] = "msedge.exe";
+  keys[{process::RegistryRoot::LocalMachine, chrome_key}] = R"("D:\Chrome\launch.bat")";
+  auto chrome = resolve(
+      {user_brave, user_chrome, R"(D:\Edge\msedge.cmd)", "msedge.exe", R"(D:\Chrome\launch.bat)"});
+  ASSERT_TRUE(chrome.has_value());
+  EXPECT_EQ(chrome->program, user_chrome);
+
+  auto brave = resolve({user_brave});
+  ASSERT_TRUE(brave.has_value());
+  EXPECT_EQ(brave->program, user_brave);
+
+  auto fallback = resolve({});
+  ASSERT_TRUE(fallback.has_value());
+  EXPECT_EQ(fallback->program, "cmd");
+  EXPECT_EQ(installed_launcher_names(Platform::Windows),
+            (std::vector<std::string>{"msedge", "chrome", "brave"}));
+  EXPECT_TRUE(installed_launcher_names(Platform::Linux).empty());
 }
 
 TEST(ResolveWindowCommand, TheAddressCarriesTvStartPathAndProfile) {
