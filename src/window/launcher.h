@@ -82,12 +82,13 @@ struct LauncherHost {
 // changes neither. The candidates are the preferred browser, on macOS the desktop shell,
 // the platform's fixed list and, on Linux, the same browsers installed as Flatpaks; on
 // Windows, after all of them, the browsers installed outside PATH (App Paths keys and
-// install folders), started by the full path found. When none is found, Windows falls back to the
-// default browser through the command interpreter and Linux through xdg-open (not waited for: the
-// site opens as an ordinary browser tab); otherwise it is NoLauncherFound. On Windows a candidate
-// found as a batch file (process::is_batch_file) ends the search with BatchLauncher. The default
-// browser gets http and https addresses only: any other (a file: address, say) is the Process error
-// NotWebAddress, as in process::open_in_browser.
+// install folders), started by the full path found. When none is found, Windows falls
+// back to the default browser through the command interpreter and Linux through xdg-open
+// (not waited for: the site opens as an ordinary browser tab); otherwise it is
+// NoLauncherFound. On Windows a candidate found as a batch file (process::is_batch_file)
+// ends the search with BatchLauncher. The default browser gets http and https addresses
+// only: any other (a file: address, say) is the Process error NotWebAddress, as in
+// process::open_in_browser.
 [[nodiscard]] std::expected<WindowCommand, WindowError> resolve_window_command(
     const config::DesktopConfig& settings, const LaunchOptions& options, const LauncherHost& host);
 
