@@ -55,7 +55,10 @@ std::string shell_quote(std::string_view text) {
   return out;
 }
 
-FakePrograms::FakePrograms() : bin_(dir_ / "bin"), log_(dir_ / "log") {
+FakePrograms::FakePrograms() : FakePrograms("bin") {}
+
+FakePrograms::FakePrograms(const std::filesystem::path& folder)
+    : bin_(dir_.path() / folder), log_(bin_.parent_path() / "log") {
   std::filesystem::create_directories(bin_);
   std::filesystem::create_directories(log_);
 }

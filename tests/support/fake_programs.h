@@ -36,6 +36,13 @@ struct FakeRun {
 class FakePrograms {
  public:
   FakePrograms();
+  // Fake programs in the folder `folder` (relative, such as "VideoLAN/VLC") under a
+  // temporary folder, root(), as an installer would put them there; their log lies
+  // beside that folder.
+  explicit FakePrograms(const std::filesystem::path& folder);
+
+  // The temporary folder that holds the others: what a test names as Program Files.
+  [[nodiscard]] const std::filesystem::path& root() const { return dir_.path(); }
 
   // The folder to put on PATH.
   [[nodiscard]] const std::filesystem::path& bin() const { return bin_; }

@@ -3,8 +3,10 @@
 
 #include "config/paths.h"
 #include "core/path.h"
+#include "process/installed_programs.h"
 #include "support/descendants.h"
 #include "support/fake_programs.h"
+#include "support/private_registry.h"
 #include "support/temp_dir.h"
 #include "support/wine_default_browser.h"
 #include "window/launcher.h"
@@ -129,6 +131,57 @@ TEST_F(WindowJobWindows, ABatchFileIsNeverTheWindow) {
   ASSERT_TRUE(spawned.wait_until_all_ended(30s));
   EXPECT_FALSE(std::filesystem::exists(marker));
   EXPECT_TRUE(fakes.runs("msedge").empty());
+}
+
+// With no browser on PATH nor in the fixed places, the browsers installed elsewhere: by
+// their App Paths keys (a batch file there passed over), then their installers' folders,
+// each the window, started by the full path found and waited for.
+TEST_F(WindowJobWindows, BrowsersInstalledOutsidePathAreTheWindow) {
+  testing::PrivateRegistry registry;
+  ASSERT_TRUE(registry.valid());
+  TempDir nowhere;
+  FakePrograms chrome("Google/Chrome/Application");
+  chrome.add_recorder("chrome");
+  FakePrograms edge("Edge");
+  edge.add_recorder("msedge");
+  const ScopedEnv local("LOCALAPPDATA", core::native_bytes(chrome.root()));
+  const ScopedEnv program_files("ProgramFiles", core::native_bytes(nowhere.path()));
+  const ScopedEnv x86("ProgramFiles(x86)", core::native_bytes(nowhere.path()));
+  auto address = site().launch_url(false, std::nullopt);
+  ASSERT_TRUE(address.has_value());
+  const std::string profile =
+      "--user-data-dir=" + core::native_bytes(dir / "Ombrevale" / "browser-profile");
+
+  auto settings = site();
+  auto launched = launch(settings, options());
+  ASSERT_TRUE(launched.has_value()) << launched.error().message();
+  auto runs = chrome.runs("chrome");  // waited for: already recorded
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].first_word,
+            core::native_bytes(chrome.root() / "Google" / "Chrome" / "Application" / "chrome.exe"));
+  EXPECT_EQ(runs[0].args,
+            (std::vector<std::string>{"--app=" + *address, "--window-size=1280,800",
+                                      "--class=ombrevale-desktop", profile, "--no-first-run",
+                                      "--no-default-browser-check"}));
+  EXPECT_EQ(runs[0].streams, (std::vector<std::string>{"NUL", "NUL", "NUL"}));
+
+  const std::filesystem::path marker = dir / "marker";
+  testing::write_file(edge.bin() / "msedge.bat",
+                      "@echo off\r\necho ran> \"" + core::native_bytes(marker) + "\"\r\n");
+  ASSERT_TRUE(registry.set_default(process::RegistryRoot::CurrentUser,
+                                   process::app_paths_key("msedge"),
+                                   core::native_bytes(edge.bin() / "msedge.bat")));
+  ASSERT_TRUE(registry.set_default(process::RegistryRoot::LocalMachine,
+                                   process::app_paths_key("msedge"),
+                                   core::native_bytes(edge.bin() / "msedge.exe")));
+  launched = launch(settings, options());
+  ASSERT_TRUE(launched.has_value()) << launched.error().message();
+  runs = edge.runs("msedge");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].first_word, core::native_bytes(edge.bin() / "msedge.exe"));
+  EXPECT_EQ(runs[0].args.front(), "--app=" + *address);
+  EXPECT_EQ(chrome.runs("chrome").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(WindowJobWindows, WithoutABrowserTheDefaultBrowserOpensTheSiteAndTheJobEndsAtOnce) {
