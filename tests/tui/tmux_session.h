@@ -1,7 +1,7 @@
 #pragma once
 // A real program in a pane of tmux, a terminal emulator: a screen of a given size that
 // tests type keys into and read back as a person sees it.
-#include "support/temp_dir.h"
+#include "tui/tmux_server.h"
 
 #include <chrono>
 #include <cstddef>
@@ -13,7 +13,7 @@
 
 namespace omb_desktop::tui::testing {
 
-using Screen = std::vector<std::string>;
+using Screen = Rows;
 
 class TmuxSession {
  public:
@@ -49,11 +49,7 @@ class TmuxSession {
       std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
  private:
-  // Runs one tmux command on this session's server; its standard output.
-  std::string tmux(std::vector<std::string> args) const;
-
-  omb_desktop::testing::TempDir dir_;
-  std::string socket_;
+  TmuxServer server_;
 };
 
 }  // namespace omb_desktop::tui::testing

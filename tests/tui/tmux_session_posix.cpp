@@ -12,7 +12,7 @@ namespace {
 
 using omb_desktop::testing::run_process;
 
-// How often the pane is read while waiting for it to change.
+// How often the status file is looked for while waiting for the program to end.
 constexpr auto kPoll = std::chrono::milliseconds(20);
 
 // No user settings, no status line (the pane has every row of the window), and the pane
@@ -34,69 +34,42 @@ bool TmuxSession::available() {
 
 TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          std::size_t columns, std::size_t rows)
-    : socket_((dir_ / "socket").string()) {
-  omb_desktop::testing::write_file(dir_ / "tmux.conf", kConfig);
+    : server_(kConfig) {
   // A shell in front of the program notes how it ended: tmux's own note of a pane's exit
   // status can come later than the end of its terminal, or not at all.
   std::vector<std::string> args = {
       "new-session",        "-d",           "-s", "t", "-x", std::to_string(columns), "-y",
       std::to_string(rows), "/usr/bin/env", "-i"};
   args.insert(args.end(), env.begin(), env.end());
-  args.insert(args.end(), {"/bin/sh", "-c", "\"$@\"; echo $? >\"$0\"", (dir_ / "status").string()});
+  args.insert(args.end(),
+              {"/bin/sh", "-c", "\"$@\"; echo $? >\"$0\"", (server_.dir() / "status").string()});
   args.insert(args.end(), argv.begin(), argv.end());
-  (void)tmux(std::move(args));
+  (void)server_.run(args);
 }
 
-TmuxSession::~TmuxSession() {
-  try {
-    (void)tmux({"kill-server"});
-  } catch (const std::exception&) {
-    // The server has gone already.
-  }
-}
-
-std::string TmuxSession::tmux(std::vector<std::string> args) const {
-  args.insert(args.begin(), {"tmux", "-u", "-S", socket_, "-f", (dir_ / "tmux.conf").string()});
-  auto result = run_process(args);
-  if (result.status != 0) throw std::runtime_error("tmux " + args[6] + " failed: " + result.err);
-  return result.out;
-}
+TmuxSession::~TmuxSession() = default;
 
 void TmuxSession::type_line(std::string_view text) {
-  if (!text.empty()) (void)tmux({"send-keys", "-t", "t", "-l", std::string(text)});
-  (void)tmux({"send-keys", "-t", "t", "Enter"});
+  if (!text.empty()) (void)server_.run({"send-keys", "-t", "t", "-l", std::string(text)});
+  (void)server_.run({"send-keys", "-t", "t", "Enter"});
 }
 
 Screen TmuxSession::screen() const {
-  const std::string text = tmux({"capture-pane", "-p", "-t", "t"});
-  Screen rows;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    rows.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return rows;
+  return server_.capture("t", false);
 }
 
 std::size_t TmuxSession::scrolled_off() const {
-  return std::stoul(tmux({"display-message", "-p", "-t", "t", "#{history_size}"}));
+  return std::stoul(server_.run({"display-message", "-p", "-t", "t", "#{history_size}"}));
 }
 
 std::optional<Screen> TmuxSession::wait_for(const std::function<bool(const Screen&)>& accept,
                                             std::chrono::milliseconds timeout) const {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (true) {
-    Screen now = screen();
-    if (accept(now)) return now;
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(kPoll);
-  }
+  return wait_for_screen([this] { return screen(); }, accept, timeout);
 }
 
 std::optional<int> TmuxSession::wait_exit(std::chrono::milliseconds timeout) const {
   // The shell in front of the program writes its status, line feed last, when it ends.
-  const auto status = dir_ / "status";
+  const auto status = server_.dir() / "status";
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
     if (std::filesystem::exists(status)) {

@@ -3,7 +3,7 @@
 // of the test's own, one window of a given size running bash with job control, keys sent
 // to it as a user types them, and the screen read back as tmux shows it. (tmux_session.h
 // runs one program in a pane, without a shell.)
-#include "support/temp_dir.h"
+#include "tui/tmux_server.h"
 
 #include <chrono>
 #include <cstddef>
@@ -13,8 +13,6 @@
 #include <vector>
 
 namespace omb_desktop::tui::testing {
-
-using Rows = std::vector<std::string>;
 
 class TmuxShell {
  public:
@@ -44,13 +42,10 @@ class TmuxShell {
   [[nodiscard]] std::string show(const std::string& format) const;
 
   // A folder for the test's files.
-  [[nodiscard]] const omb_desktop::testing::TempDir& dir() const { return dir_; }
+  [[nodiscard]] const omb_desktop::testing::TempDir& dir() const { return server_.dir(); }
 
  private:
-  [[nodiscard]] std::string tmux(const std::vector<std::string>& args) const;
-
-  omb_desktop::testing::TempDir dir_;
-  std::string socket_;
+  TmuxServer server_;
 };
 
 // Every row's width in display columns equals `columns`.
