@@ -9,7 +9,8 @@ namespace omb_desktop::tui {
 namespace {
 
 constexpr char kEsc = '\x1b';
-// A control sequence longer than this is not one a key sends: the Esc key and text.
+// A control sequence longer than this, final byte included, is not one a key sends: the
+// Esc key and text.
 constexpr std::size_t kLongestSequence = 16;
 
 // Single bytes that are keys of their own.
@@ -90,13 +91,15 @@ Step decode_one(std::string_view bytes, std::size_t& pos, std::vector<Key>& keys
     if (pos + 1 == bytes.size()) return Step::NeedMore;
     const char kind = bytes[pos + 1];
     if (kind == '[') {
-      // Parameter bytes, then intermediate bytes, then the final byte.
+      // Parameter bytes, then intermediate bytes, then the final byte, all within
+      // kLongestSequence bytes: whether a sequence is a key never depends on how much of
+      // it one read brought.
+      const std::size_t last = pos + kLongestSequence - 1;  // the final byte's latest place
       std::size_t end = pos + 2;
-      while (end < bytes.size() && bytes[end] >= 0x30 && bytes[end] <= 0x3F) ++end;
-      while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x2F) ++end;
-      if (end == bytes.size()) {
-        if (end - pos < kLongestSequence) return Step::NeedMore;
-      } else if (bytes[end] >= 0x40 && bytes[end] <= 0x7E) {
+      while (end < bytes.size() && end < last && bytes[end] >= 0x30 && bytes[end] <= 0x3F) ++end;
+      while (end < bytes.size() && end < last && bytes[end] >= 0x20 && bytes[end] <= 0x2F) ++end;
+      if (end == bytes.size()) return Step::NeedMore;
+      if (bytes[end] >= 0x40 && bytes[end] <= 0x7E) {
         if (auto key = sequence_key(bytes.substr(pos + 2, end - pos - 2), bytes[end]))
           keys.push_back(*key);
         pos = end + 1;

@@ -90,6 +90,30 @@ TEST(KeyDecoder, TheKeysDoNotDependOnWhereReadsSplitThem) {
   }
 }
 
+// A sequence of at most 16 bytes may be a key; a longer one never is (it is the Esc key
+// and text), also when it ends with a final byte and came in one read.
+TEST(KeyDecoder, ASequenceTooLongForAKeyIsEscAndTextWhereverReadsSplitIt) {
+  struct Case {
+    std::string stream;
+    Keys starts;
+  };
+  const Case cases[] = {
+      {"\x1b[1;1;1;1;1;1;1Ax", {k(KeyCode::Up), c('x')}},
+      {"\x1b[1;1;1;1;1;1;1;Ax", {k(KeyCode::Esc), c('['), c('1')}},
+      {"\x1b['" + std::string(23, '"') + "']\x1b", {k(KeyCode::Esc), c('['), c('\'')}},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(::testing::PrintToString(cs.stream));
+    const Keys whole = decode({cs.stream}, true);
+    ASSERT_GE(whole.size(), cs.starts.size());
+    EXPECT_EQ(Keys(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cs.starts.size())),
+              cs.starts);
+    for (std::size_t cut = 0; cut <= cs.stream.size(); ++cut) {
+      EXPECT_EQ(decode({cs.stream.substr(0, cut), cs.stream.substr(cut)}, true), whole) << cut;
+    }
+  }
+}
+
 TEST(KeyDecoder, SaysWhenItWaitsAndDecidesWhenTheWaitIsOver) {
   KeyDecoder decoder;
   Keys keys;
