@@ -1,5 +1,8 @@
 #include "app/front.h"
 
+#include <cerrno>
+#include <cstdio>
+
 namespace omb_desktop::app {
 
 namespace {
@@ -28,6 +31,15 @@ MessageBoxContent message_box_content(Channel channel, std::string_view text) {
       .text = std::string(text),
       .icon = channel == Channel::Output ? MessageIcon::Information : MessageIcon::Error,
   };
+}
+
+std::expected<void, std::error_code> write_stream(Channel channel, std::string_view text) {
+  std::FILE* stream = channel == Channel::Output ? stdout : stderr;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
+    return std::unexpected(std::error_code(errno != 0 ? errno : EIO, std::system_category()));
+  }
+  return {};
 }
 
 }  // namespace omb_desktop::app

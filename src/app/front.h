@@ -52,7 +52,12 @@ struct MessageBoxContent {
 // for standard error's texts.
 [[nodiscard]] MessageBoxContent message_box_content(Channel channel, std::string_view text);
 
-// Actors (front_posix.cpp, front_windows.cpp).
+// Actors (front.cpp, front_posix.cpp, front_windows.cpp).
+
+// Writes `text` whole to the standard stream of `channel` and flushes it, so that a full
+// disk or a reader that has gone shows here and not unnoticed at exit.
+[[nodiscard]] std::expected<void, std::error_code> write_stream(Channel channel,
+                                                                std::string_view text);
 
 // Delivers `text` where `destination` says for this executable and the stream of
 // `channel`: written whole and flushed, or shown in a message box that returns when the user

@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <string>
 
 namespace omb_desktop::app {
 
@@ -41,16 +40,6 @@ StreamKind stream_kind(DWORD which) noexcept {
   }
 }
 
-std::expected<void, std::error_code> write(std::FILE* stream, std::string_view text) {
-  // Written whole and flushed, so that a full disk or a reader that has gone shows here
-  // and not unnoticed at exit.
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
-    return std::unexpected(std::error_code(errno != 0 ? errno : EIO, std::system_category()));
-  }
-  return {};
-}
-
 std::wstring wide(std::string_view wtf8) {
   const std::u16string units = core::utf16_from_wtf8(wtf8);
   return std::wstring(units.begin(), units.end());
@@ -73,7 +62,7 @@ std::expected<void, std::error_code> deliver(Channel channel, std::string_view t
   const bool output = channel == Channel::Output;
   const StreamKind stream = stream_kind(output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (destination(subsystem(), stream) == Destination::Stream) {
-    return write(output ? stdout : stderr, text);
+    return write_stream(channel, text);
   }
   return show(message_box_content(channel, text));
 }

@@ -76,11 +76,6 @@ Command player_command(const MediaPlayer& player, std::string program, std::stri
 }  // namespace
 
 std::optional<Command> media_player_command(
-    std::string_view stream, const std::function<bool(std::string_view)>& is_installed) {
-  return media_player_command(stream, is_installed, nullptr);
-}
-
-std::optional<Command> media_player_command(
     std::string_view stream, const std::function<bool(std::string_view)>& is_installed,
     const std::function<std::optional<std::string>(std::string_view)>& installed_at) {
   for (const MediaPlayer& player : kMediaPlayers) {

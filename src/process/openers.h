@@ -40,16 +40,14 @@ struct MediaPlayer {
 
 // The first installed player (by `is_installed`) with its fixed arguments and the stream
 // address last, or nothing when none is installed. Started by its bare name.
-[[nodiscard]] std::optional<Command> media_player_command(
-    std::string_view stream, const std::function<bool(std::string_view)>& is_installed);
-
-// The same, and when no player is installed by `is_installed` (the search path), the first
-// one that `installed_at` finds elsewhere (find_installed_program: the full path it is
-// started by), in the same order: a player on the search path always wins over one found
-// only where its installer put it.
+//
+// When no player is installed by `is_installed` (the search path), the first one that
+// `installed_at` finds elsewhere (find_installed_program: the full path it is started by),
+// in the same order: a player on the search path always wins over one found only where
+// its installer put it.
 [[nodiscard]] std::optional<Command> media_player_command(
     std::string_view stream, const std::function<bool(std::string_view)>& is_installed,
-    const std::function<std::optional<std::string>(std::string_view)>& installed_at);
+    const std::function<std::optional<std::string>(std::string_view)>& installed_at = nullptr);
 
 // Starts the first player found on PATH on `stream`, or else the first found where it was
 // installed (find_installed_program, Windows): true when one was started, false when none
