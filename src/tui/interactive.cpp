@@ -1,13 +1,11 @@
 #include "tui/interactive.h"
 
 #include "core/environment.h"
-#include "energy/sampler.h"
 #include "tui/announcing_backend.h"
 #include "tui/input.h"
 #include "tui/render.h"
 #include "tui/screen.h"
 #include "tui/screen_rows.h"
-#include "tui/state.h"
 #include "tui/terminal.h"
 
 #include <optional>
@@ -27,12 +25,8 @@ bool reverse_selection() {
 // What is on the terminal, and how to bring it up to date with the state.
 class Painter {
  public:
-  Painter(InteractiveTerminal& terminal, const LiveCatalogueBackend& backend,
-          const energy::EnergySampler& sampler)
-      : terminal_(terminal),
-        backend_(backend),
-        sampler_(sampler),
-        reverse_selection_(reverse_selection()) {}
+  Painter(InteractiveTerminal& terminal, const Session& session)
+      : terminal_(terminal), session_(session), reverse_selection_(reverse_selection()) {}
 
   // The screen must be drawn whole next time (a resize, a return from a stop).
   void invalidate() { whole_ = true; }
@@ -44,20 +38,13 @@ class Painter {
     return size;
   }
 
-  [[nodiscard]] static bool too_small(TerminalSize size) {
-    return size.columns < kSmallestFrameWidth || size.rows < kSmallestFrameHeight;
-  }
-
   [[nodiscard]] std::expected<void, std::error_code> paint(TuiState& state) {
     const TerminalSize size = this->size();
     // A terminal made lower keeps the selection on the list's rows.
-    if (!too_small(size)) keep_selection_in_view(state, list_rows(size.rows));
-    const std::string energy_line = state.show_energy ? sampler_.status_line() : std::string();
-    const auto& profile = backend_.client().profile();
-    ScreenRows rows =
-        render_rows(state, size.columns, size.rows,
-                    profile ? std::optional<std::string_view>(*profile) : std::nullopt, energy_line,
-                    reverse_selection_);
+    if (!below_smallest_frame(size.columns, size.rows))
+      keep_selection_in_view(state, list_rows(size.rows));
+    ScreenRows rows = render_rows(state, size.columns, size.rows, session_.profile(),
+                                  session_.energy_line(), reverse_selection_);
     const std::string bytes = whole_ ? draw_rows(rows) : update_rows(shown_, rows);
     whole_ = false;
     shown_ = std::move(rows);
@@ -67,8 +54,7 @@ class Painter {
 
  private:
   InteractiveTerminal& terminal_;
-  const LiveCatalogueBackend& backend_;
-  const energy::EnergySampler& sampler_;
+  const Session& session_;
   bool reverse_selection_;
   bool whole_ = true;
   ScreenRows shown_;
@@ -76,16 +62,12 @@ class Painter {
 
 }  // namespace
 
-std::expected<void, TuiError> run_interactive(InteractiveTerminal& terminal,
-                                              config::DesktopConfig& settings,
-                                              const std::filesystem::path& config_path,
-                                              LiveCatalogueBackend& backend, Openers& openers) {
-  TuiState state;
-  const energy::EnergySampler sampler = energy::EnergySampler::start();
-  Painter painter(terminal, backend, sampler);
+std::expected<void, TuiError> run_interactive(InteractiveTerminal& terminal, Session& session) {
+  TuiState& state = session.state();
+  Painter painter(terminal, session);
   // Before a request blocks, the status line says what is loading. A failure to draw it
   // shows again at the next frame, which ends the browser.
-  AnnouncingBackend announcing(backend, [&](std::string status) {
+  AnnouncingBackend announcing(session.backend(), [&](std::string status) {
     state.status = std::move(status);
     (void)painter.paint(state);
   });
@@ -106,19 +88,10 @@ std::expected<void, TuiError> run_interactive(InteractiveTerminal& terminal,
         painter.invalidate();
         continue;
       }
-      const std::optional<std::string> profile_before = backend.client().profile();
       const TerminalSize size = painter.size();
-      const SideEffect effect = Painter::too_small(size)
-                                    ? apply_key_too_small(state, key)
-                                    : apply_key(state, announcing, key, size.rows);
-      // A new profile choice is remembered for the next start; failing to save it does
-      // not stop the browser.
-      if (backend.client().profile() != profile_before) {
-        settings.profile = backend.client().profile();
-        (void)settings.save_to(config_path);
-      }
-      if (std::holds_alternative<effect::Quit>(effect)) return {};
-      perform_effect(state, effect, openers);
+      const auto frame_height =
+          below_smallest_frame(size.columns, size.rows) ? std::nullopt : std::optional(size.rows);
+      if (!session.act_on_key(key, announcing, frame_height)) return {};
     }
     if (events->ended) break;
   }

@@ -13,16 +13,9 @@ constexpr char kEsc = '\x1b';
 // Esc key and text.
 constexpr std::size_t kLongestSequence = 16;
 
-// Single bytes that are keys of their own.
-struct ControlByte {
-  unsigned char byte;
-  KeyCode code;
-};
-
-constexpr ControlByte kControlBytes[] = {
-    {3, KeyCode::CtrlC},  {8, KeyCode::Backspace}, {127, KeyCode::Backspace}, {9, KeyCode::Tab},
-    {10, KeyCode::Enter}, {13, KeyCode::Enter},    {26, KeyCode::Suspend},
-};
+// Ctrl-Z: read key by key, the terminal no longer stops the program itself, so the byte
+// reaches the browser.
+constexpr unsigned char kCtrlZ = 26;
 
 // The final byte of "ESC [ ... x" or "ESC O x" that names a key.
 struct FinalByte {
@@ -47,10 +40,8 @@ constexpr TildeKey kTildeKeys[] = {
 };
 
 std::optional<Key> control_key(unsigned char byte) {
-  for (const auto& control : kControlBytes) {
-    if (control.byte == byte) return Key{control.code};
-  }
-  return std::nullopt;
+  if (byte == kCtrlZ) return Key{KeyCode::Suspend};
+  return control_byte_key(byte);
 }
 
 // The key of a whole control sequence: `parameters` are the bytes between "ESC [" and

@@ -15,8 +15,8 @@ struct EscapeSequence {
 };
 
 constexpr EscapeSequence kEscapeSequences[] = {
-    {"\x1b[A", KeyCode::Up},       {"\x1b[B", KeyCode::Down},       {"\x1b[C", KeyCode::Right},
-    {"\x1b[D", KeyCode::Left},     {"\x1b[Z", KeyCode::BackTab},    {"\x1b[5~", KeyCode::PageUp},
+    {"\x1b[A", KeyCode::Up},        {"\x1b[B", KeyCode::Down},    {"\x1b[C", KeyCode::Right},
+    {"\x1b[D", KeyCode::Left},      {"\x1b[Z", KeyCode::BackTab}, {"\x1b[5~", KeyCode::PageUp},
     {"\x1b[6~", KeyCode::PageDown},
 };
 
@@ -33,12 +33,17 @@ constexpr ControlByte kControlBytes[] = {
 
 }  // namespace
 
+std::optional<Key> control_byte_key(unsigned char byte) {
+  for (const auto& control : kControlBytes) {
+    if (control.byte == byte) return Key{control.code};
+  }
+  return std::nullopt;
+}
+
 std::optional<Key> parse_key_sequence(std::string_view bytes) {
   if (bytes.empty()) return std::nullopt;
   const auto first = static_cast<unsigned char>(bytes.front());
-  for (const auto& control : kControlBytes) {
-    if (first == control.byte) return Key{control.code};
-  }
+  if (auto key = control_byte_key(first)) return key;
   if (bytes.front() == kEsc) {
     for (const auto& sequence : kEscapeSequences) {
       if (bytes.starts_with(sequence.bytes)) return Key{sequence.code};

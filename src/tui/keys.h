@@ -57,6 +57,9 @@ template <class Action>
   return std::nullopt;
 }
 
+// The key a single control byte is (Ctrl-C, Backspace, Tab, Enter), if any.
+[[nodiscard]] std::optional<Key> control_byte_key(unsigned char byte);
+
 // The key at the start of one read (1 to 32 bytes); whatever follows the first key is
 // dropped. No key when the bytes form none (nothing read, or text that is not UTF-8).
 [[nodiscard]] std::optional<Key> parse_key_sequence(std::string_view bytes);

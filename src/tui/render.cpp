@@ -263,7 +263,7 @@ std::vector<std::string> render_too_small(std::size_t width, std::size_t height)
 ScreenRows render_rows(TuiState& state, std::size_t columns, std::size_t rows,
                        std::optional<std::string_view> profile, std::string_view energy_line,
                        bool reverse_selection) {
-  const bool too_small = columns < kSmallestFrameWidth || rows < kSmallestFrameHeight;
+  const bool too_small = below_smallest_frame(columns, rows);
   std::vector<std::string> lines =
       too_small ? render_too_small(columns, rows)
                 : frame_lines(state, columns, rows, profile, energy_line, TextMeasure::Columns);

@@ -1,6 +1,5 @@
 #include "tui/run_tui.h"
 
-#include "energy/sampler.h"
 #include "process/openers.h"
 #include "tui/input.h"
 #include "tui/interactive.h"
@@ -10,6 +9,7 @@
 #include "tui/opening.h"
 #include "tui/render.h"
 #include "tui/screen.h"
+#include "tui/session.h"
 #include "tui/state.h"
 #include "tui/terminal.h"
 
@@ -57,16 +57,13 @@ std::expected<void, TuiError> run_tui(config::DesktopConfig& settings,
   if (!client) return std::unexpected(TuiError::from_client(std::move(client.error())));
 
   LiveCatalogueBackend backend(std::move(*client));
+  SystemOpeners openers;
+  Session session(settings, std::move(config_path), backend, openers);
   if (interactive && interactive_terminal_available()) {
     // A terminal that cannot be taken over is read line by line instead.
-    if (auto terminal = InteractiveTerminal::open()) {
-      SystemOpeners openers;
-      return run_interactive(*terminal, settings, config_path, backend, openers);
-    }
+    if (auto terminal = InteractiveTerminal::open()) return run_interactive(*terminal, session);
   }
-  TuiState state;
-  const energy::EnergySampler sampler = energy::EnergySampler::start();
-  SystemOpeners openers;
+  TuiState& state = session.state();
   state.refresh(backend);
 
   const OutputGuard guard;
@@ -80,11 +77,8 @@ std::expected<void, TuiError> run_tui(config::DesktopConfig& settings,
       lines = render_too_small(screen.width, screen.height);
     } else {
       keep_selection_in_view(state, list_rows(screen.height));
-      const std::string energy_line = state.show_energy ? sampler.status_line() : std::string();
-      const auto& profile = backend.client().profile();
-      lines = render_lines(state, screen.width, screen.height,
-                           profile ? std::optional<std::string_view>(*profile) : std::nullopt,
-                           energy_line);
+      lines = render_lines(state, screen.width, screen.height, session.profile(),
+                           session.energy_line());
     }
     if (auto written = write_output(present_frame(lines, guard.output().style)); !written) {
       return std::unexpected(TuiError::terminal_output(written.error()));
@@ -96,19 +90,8 @@ std::expected<void, TuiError> run_tui(config::DesktopConfig& settings,
     const auto key = parse_key_sequence(std::string_view(buffer.data(), *read));
     if (!key) continue;
 
-    const std::optional<std::string> profile_before = backend.client().profile();
-    const SideEffect effect = screen.too_small ? apply_key_too_small(state, *key)
-                                               : apply_key(state, backend, *key, screen.height);
-
-    // A new profile choice is remembered for the next start; failing to save it does not
-    // stop the browser.
-    if (backend.client().profile() != profile_before) {
-      settings.profile = backend.client().profile();
-      (void)settings.save_to(config_path);
-    }
-
-    if (std::holds_alternative<effect::Quit>(effect)) break;
-    perform_effect(state, effect, openers);
+    const auto frame_height = screen.too_small ? std::nullopt : std::optional(screen.height);
+    if (!session.act_on_key(*key, backend, frame_height)) break;
   }
   return {};
 }

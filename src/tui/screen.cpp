@@ -11,7 +11,7 @@ Screen screen_for(std::optional<TerminalSize> terminal, TerminalOutput output) {
   Screen screen;
   screen.width = std::min(kFrameWidth, columns);
   screen.height = std::min(kFrameHeight, terminal->rows);
-  screen.too_small = screen.width < kSmallestFrameWidth || screen.height < kSmallestFrameHeight;
+  screen.too_small = below_smallest_frame(screen.width, screen.height);
   return screen;
 }
 

@@ -18,6 +18,12 @@ inline constexpr std::size_t kFrameHeight = 30;
 inline constexpr std::size_t kSmallestFrameWidth = 40;
 inline constexpr std::size_t kSmallestFrameHeight = 12;
 
+// Whether a screen of `columns` x `rows` is smaller than the smallest frame: it shows the
+// short screen asking for more room instead.
+[[nodiscard]] constexpr bool below_smallest_frame(std::size_t columns, std::size_t rows) noexcept {
+  return columns < kSmallestFrameWidth || rows < kSmallestFrameHeight;
+}
+
 // A terminal's size in character cells, as the system reports it.
 struct TerminalSize {
   std::size_t columns = 0;
