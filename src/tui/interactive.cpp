@@ -25,17 +25,17 @@ bool reverse_selection() {
 // What is on the terminal, and how to bring it up to date with the state.
 class Painter {
  public:
-  Painter(InteractiveTerminal& terminal, const Session& session)
-      : terminal_(terminal), session_(session), reverse_selection_(reverse_selection()) {}
+  explicit Painter(const Session& session)
+      : session_(session), reverse_selection_(reverse_selection()) {}
 
   // The screen must be drawn whole next time (a resize, a return from a stop).
   void invalidate() { whole_ = true; }
 
   // The screen's size now: the terminal's, or the full frame when it does not say.
-  [[nodiscard]] TerminalSize size() const {
-    const TerminalSize size = terminal_.size();
-    if (size.columns == 0 || size.rows == 0) return TerminalSize{kFrameWidth, kFrameHeight};
-    return size;
+  [[nodiscard]] static TerminalSize size() {
+    const std::optional<TerminalSize> size = terminal_size();
+    if (!size || size->columns == 0 || size->rows == 0) return {kFrameWidth, kFrameHeight};
+    return *size;
   }
 
   [[nodiscard]] std::expected<void, std::error_code> paint(TuiState& state) {
@@ -53,7 +53,6 @@ class Painter {
   }
 
  private:
-  InteractiveTerminal& terminal_;
   const Session& session_;
   bool reverse_selection_;
   bool whole_ = true;
@@ -64,7 +63,7 @@ class Painter {
 
 std::expected<void, TuiError> run_interactive(InteractiveTerminal& terminal, Session& session) {
   TuiState& state = session.state();
-  Painter painter(terminal, session);
+  Painter painter(session);
   // Before a request blocks, the status line says what is loading. A failure to draw it
   // shows again at the next frame, which ends the browser.
   AnnouncingBackend announcing(session.backend(), [&](std::string status) {

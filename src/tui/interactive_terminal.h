@@ -3,7 +3,6 @@
 // screen and a hidden cursor while the browser runs, and the terminal given back exactly
 // as it was on every way out (POSIX: a terminal; Windows: a console).
 #include "tui/keys.h"
-#include "tui/screen.h"
 
 #include <cstddef>
 #include <expected>
@@ -39,9 +38,6 @@ class InteractiveTerminal {
   InteractiveTerminal& operator=(InteractiveTerminal&&) = delete;
   InteractiveTerminal(const InteractiveTerminal&) = delete;
   InteractiveTerminal& operator=(const InteractiveTerminal&) = delete;
-
-  // The terminal's size now; 0 x 0 when it does not say.
-  [[nodiscard]] TerminalSize size() const;
 
   // Waits for keys, a resize or the end of the input. A lone Esc is told from the start of
   // an escape sequence by waiting kEscapeWait for the rest.

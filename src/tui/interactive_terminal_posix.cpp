@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -135,12 +134,6 @@ InteractiveTerminal::~InteractiveTerminal() {
   ::close(g_notice_pipe[0]);
   ::close(g_notice_pipe[1]);
   g_notice_pipe[0] = g_notice_pipe[1] = -1;
-}
-
-TerminalSize InteractiveTerminal::size() const {
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
-  return TerminalSize{size.ws_col, size.ws_row};
 }
 
 std::expected<TerminalEvents, std::error_code> InteractiveTerminal::wait() {

@@ -104,13 +104,6 @@ InteractiveTerminal::~InteractiveTerminal() {
   (void)::SetUnhandledExceptionFilter(g_previous_filter);
 }
 
-TerminalSize InteractiveTerminal::size() const {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!::GetConsoleScreenBufferInfo(g_output, &info)) return {};
-  return TerminalSize{static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1),
-                      static_cast<std::size_t>(info.srWindow.Bottom - info.srWindow.Top + 1)};
-}
-
 std::expected<TerminalEvents, std::error_code> InteractiveTerminal::wait() {
   TerminalEvents events;
   std::array<INPUT_RECORD, 64> records{};
