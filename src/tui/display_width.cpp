@@ -1,5 +1,6 @@
 #include "tui/display_width.h"
 
+#include "core/terminal_text.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -56,18 +57,26 @@ constexpr std::array<std::uint8_t, kPlaneEnd / 4> kPlaneKinds = [] {
   return in_table(kDoubleWidth, cp) ? kWide : kNarrow;
 }
 
-[[nodiscard]] std::size_t columns_of(Kind kind) noexcept {
-  return kind == kWide ? 2 : kind == kNarrow ? 1 : 0;
+// A format character takes the room it is drawn in (core/terminal_text.h): none when it
+// is left out, one when it is drawn as U+FFFD.
+[[nodiscard]] std::size_t columns_of(Kind kind, char32_t cp) noexcept {
+  switch (kind) {
+    case kNarrow:
+      return 1;
+    case kWide:
+      return 2;
+    case kFormat:
+      return core::drawn_as(cp) == core::Drawn::LeftOut ? 0 : 1;
+    case kMark:
+      break;
+  }
+  return 0;
 }
 
 }  // namespace
 
 std::size_t char_columns(char32_t cp) noexcept {
-  return columns_of(kind_of(cp));
-}
-
-bool is_format_character(char32_t cp) noexcept {
-  return kind_of(cp) == kFormat;
+  return columns_of(kind_of(cp), cp);
 }
 
 std::size_t display_width(std::string_view text) noexcept {
@@ -98,9 +107,10 @@ std::string fit_columns(std::string_view text, std::size_t columns) {
     used += pos - run_start;
     if (pos == text.size() || static_cast<unsigned char>(text[pos]) < 0x80) break;  // full
     const std::size_t start = pos;
-    const Kind kind = kind_of(core::next_code_point(text, pos));
-    if (kind == kFormat) continue;
-    const std::size_t width = columns_of(kind);
+    const char32_t cp = core::next_code_point(text, pos);
+    const Kind kind = kind_of(cp);
+    if (kind == kFormat && core::drawn_as(cp) == core::Drawn::LeftOut) continue;
+    const std::size_t width = columns_of(kind, cp);
     if (used + width > columns) break;
     out.append(text.substr(start, pos - start));
     used += width;
