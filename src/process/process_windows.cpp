@@ -106,15 +106,10 @@ struct AttributeListDeleter {
   }
 };
 
-// Starts `file` for `command` with its standard streams on the null device and nothing
-// else inherited; returns the process handle (the thread handle is closed at once).
-std::expected<HANDLE, std::error_code> create_process(const Command& command,
-                                                      const std::wstring& file, DWORD flags) {
-  const std::optional<std::string> line = windows_command_line(command);
-  if (!line) return std::unexpected(invalid_argument());
-  std::optional<std::wstring> wide_line = to_wide(*line);
-  if (!wide_line) return std::unexpected(invalid_argument());
-
+// Starts `file` with the command line `line` and its standard streams on the null device,
+// nothing else inherited; returns the process handle (the thread handle is closed at once).
+std::expected<HANDLE, std::error_code> create_process(const std::wstring& file, std::wstring line,
+                                                      DWORD flags) {
   auto input = open_null(GENERIC_READ);
   if (!input) return std::unexpected(input.error());
   auto output = open_null(GENERIC_WRITE);
@@ -148,7 +143,7 @@ std::expected<HANDLE, std::error_code> create_process(const Command& command,
   startup.lpAttributeList = list.get();
 
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(file.c_str(), wide_line->data(), nullptr, nullptr, TRUE,
+  if (!::CreateProcessW(file.c_str(), line.data(), nullptr, nullptr, TRUE,
                         flags | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, nullptr,
                         nullptr, &startup.StartupInfo, &info)) {
     return std::unexpected(last_win32_error());
@@ -164,10 +159,11 @@ std::expected<HANDLE, ProcessError> start_process(const Command& command, DWORD 
     return std::unexpected(ProcessError::spawn(command.program, error));
   };
   const std::optional<std::string> line = windows_command_line(command);
-  if (!line || !to_wide(*line) || !to_wide(command.program)) return refused(invalid_argument());
+  std::optional<std::wstring> wide_line = line ? to_wide(*line) : std::nullopt;
+  if (!wide_line || !to_wide(command.program)) return refused(invalid_argument());
   auto file = executable_file(command);
   if (!file) return std::unexpected(std::move(file.error()));
-  auto process = create_process(command, *file, flags);
+  auto process = create_process(*file, std::move(*wide_line), flags);
   if (!process) return refused(process.error());
   return *process;
 }
