@@ -103,7 +103,7 @@ std::string item_note(const client::CatalogItem& item) {
 void catalogue_frame(const TuiState& state, std::size_t height, Frame& frame) {
   frame.add(tab_bar(state.tab));
   frame.rule();
-  const std::size_t rows = height - 8;
+  const std::size_t rows = list_rows(height);
   if (state.items.empty()) {
     frame.add(kEmptyList);
     for (std::size_t i = 1; i < rows; ++i) frame.blank();
@@ -192,10 +192,6 @@ std::vector<std::string> fill(std::string_view text, std::size_t width) {
   return lines;
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<std::string> frame_lines(TuiState& state, std::size_t width, std::size_t height,
                                      std::optional<std::string_view> profile,
                                      std::string_view energy_line, TextMeasure measure) {
@@ -225,7 +221,7 @@ std::optional<std::size_t> selected_row(const TuiState& state, std::size_t heigh
   if (state.mode == ViewMode::Catalogue || state.mode == ViewMode::SearchInput) {
     if (state.selected >= state.items.size() || state.selected < state.scroll) return std::nullopt;
     const std::size_t row = state.selected - state.scroll;
-    return row < height - 8 ? std::optional(3 + row) : std::nullopt;
+    return row < list_rows(height) ? std::optional(3 + row) : std::nullopt;
   }
   if (state.mode == ViewMode::ProfileSelect && state.profile_cursor < height - 6)
     return 4 + state.profile_cursor;
